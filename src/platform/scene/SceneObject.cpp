@@ -1,0 +1,301 @@
+#include "platform/scene/SceneObject.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::isLive() const { return scene_ != nullptr && scene_->isLive(); }
+
+void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    World::instance().refreshActivity(*this);
+}
+
+std::vector<SceneObject*>& SceneObject::siblings() {
+    static std::vector<SceneObject*> none;
+    if (parent_) return parent_->children_;
+    if (scene_) return scene_->roots_;
+    none.clear();
+    return none;
+}
+
+bool SceneObject::isChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+void SceneObject::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (SceneObject* c : children_) c->setSceneRecursive(scene);
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) {
+        Log::error("cannot put " + name_ + " under its own descendant " + parent->name_);
+        return;
+    }
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+
+    auto& oldSiblings = siblings();
+    oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
+    parent_ = parent;
+    if (parent) {
+        if (parent->scene_ != scene_) setSceneRecursive(parent->scene_);
+        parent->children_.push_back(this);
+    } else if (scene_) {
+        scene_->roots_.push_back(this);
+    }
+
+    if (keepWorldPose) {
+        // Assign through the local fields directly: the setters would invalidate repeatedly.
+        if (parent) {
+            localPosition_ = Vec3(parent->worldToLocal() * Vec4(worldPos, 1.0f));
+            localRotation_ = math::Normalized(glm::inverse(parent->rotation()) * worldRot);
+            Vec3 ps = parent->lossyScale();
+            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0};
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    invalidatePose();
+    World::instance().refreshActivity(*this);
+}
+
+int SceneObject::siblingIndex() const {
+    const auto& list = const_cast<SceneObject*>(this)->siblings();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::setSiblingIndex(int index) {
+    auto& list = siblings();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void SceneObject::setAsLastSibling() { setSiblingIndex(static_cast<int>(siblings().size())); }
+void SceneObject::setAsFirstSibling() { setSiblingIndex(0); }
+
+SceneObject* SceneObject::find(std::string_view path) const {
+    if (path.empty()) return const_cast<SceneObject*>(this);
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (SceneObject* c : children_) {
+        if (c->name_ != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (SceneObject* found = c->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::string SceneObject::path() const {
+    std::string p = name_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+// --- pose -----------------------------------------------------------------------------------------
+
+void SceneObject::invalidatePose() {
+    ++poseVersion_;
+    // A dirty object's descendants are dirty too: reading any of them first cleans its ancestors.
+    if (worldDirty_) {
+        for (SceneObject* c : children_) c->invalidatePose();
+        return;
+    }
+    worldDirty_ = true;
+    for (SceneObject* c : children_) c->invalidatePose();
+}
+
+void SceneObject::updateWorld() const {
+    if (!worldDirty_) return;
+    Mat4 local = math::Compose(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->updateWorld();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = math::Normalized(parent_->worldRotation_ * localRotation_);
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+void SceneObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    invalidatePose();
+}
+
+void SceneObject::setLocalRotation(Quat q) {
+    localRotation_ = math::Normalized(q);
+    invalidatePose();
+}
+
+void SceneObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    invalidatePose();
+}
+
+void SceneObject::setLocalPose(Vec3 position, Quat rotation) {
+    localPosition_ = position;
+    localRotation_ = math::Normalized(rotation);
+    invalidatePose();
+}
+
+Vec3 SceneObject::localEulerAngles() const { return math::EulerAngles(localRotation_); }
+void SceneObject::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::Euler(degrees)); }
+
+Vec3 SceneObject::position() const {
+    updateWorld();
+    return Vec3(localToWorld_[3]);
+}
+
+void SceneObject::setPosition(Vec3 p) {
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
+    invalidatePose();
+}
+
+Quat SceneObject::rotation() const {
+    updateWorld();
+    return worldRotation_;
+}
+
+void SceneObject::setRotation(Quat q) {
+    q = math::Normalized(q);
+    localRotation_ = parent_ ? math::Normalized(glm::inverse(parent_->rotation()) * q) : q;
+    invalidatePose();
+}
+
+void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
+    q = math::Normalized(q);
+    if (parent_) {
+        localPosition_ = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
+        localRotation_ = math::Normalized(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    invalidatePose();
+}
+
+Vec3 SceneObject::eulerAngles() const { return math::EulerAngles(rotation()); }
+void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(math::Euler(degrees)); }
+
+Vec3 SceneObject::lossyScale() const {
+    updateWorld();
+    return lossyScale_;
+}
+
+Vec3 SceneObject::forward() const { return rotation() * math::kForward; }
+Vec3 SceneObject::right() const { return rotation() * math::kRight; }
+Vec3 SceneObject::up() const { return rotation() * math::kUp; }
+
+void SceneObject::setForward(Vec3 direction) {
+    if (math::SqrLength(direction) < 1e-12f) return;
+    setRotation(math::LookRotation(direction, math::kUp));
+}
+
+void SceneObject::lookAt(Vec3 point, Vec3 worldUp) {
+    Vec3 d = point - position();
+    if (math::SqrLength(d) < 1e-12f) return;
+    setRotation(math::LookRotation(d, worldUp));
+}
+
+void SceneObject::rotate(Vec3 eulerDegrees, Space space) {
+    Quat r = math::Euler(eulerDegrees);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void SceneObject::rotate(Vec3 axis, float degrees, Space space) {
+    Quat r = math::AngleAxis(degrees, axis);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void SceneObject::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat r = math::AngleAxis(degrees, axis);
+    setPositionAndRotation(point + r * (position() - point), r * rotation());
+}
+
+const Mat4& SceneObject::localToWorld() const {
+    updateWorld();
+    return localToWorld_;
+}
+
+Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 SceneObject::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
+Vec3 SceneObject::transformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 SceneObject::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+
+// --- components -----------------------------------------------------------------------------------
+
+Component* SceneObject::addComponent(const TypeInfo& type) {
+    if (!type.create) {
+        Log::error("cannot add a component of abstract type " + type.name);
+        return nullptr;
+    }
+    return World::instance().addComponent(*this, type.create());
+}
+
+Component* SceneObject::getComponent(const TypeInfo& type) const {
+    for (auto& c : components_)
+        if (!c->destroyed_ && c->type().isA(type)) return c.get();
+    return nullptr;
+}
+
+void SceneObject::getComponents(const TypeInfo& type, std::vector<Component*>& out) const {
+    for (auto& c : components_)
+        if (!c->destroyed_ && c->type().isA(type)) out.push_back(c.get());
+}
+
+Component* SceneObject::getComponentInParent(const TypeInfo& type) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (Component* c = o->getComponent(type)) return c;
+    return nullptr;
+}
+
+Component* SceneObject::getComponentInChildren(const TypeInfo& type, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (Component* c = getComponent(type)) return c;
+    for (SceneObject* child : children_)
+        if (Component* c = child->getComponentInChildren(type, includeInactive)) return c;
+    return nullptr;
+}
+
+void SceneObject::getComponentsInChildren(const TypeInfo& type, bool includeInactive,
+                                          std::vector<Component*>& out) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    getComponents(type, out);
+    for (SceneObject* child : children_) child->getComponentsInChildren(type, includeInactive, out);
+}
+
+}  // namespace platform

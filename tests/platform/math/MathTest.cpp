@@ -1,0 +1,84 @@
+#include "platform/math/Math.h"
+#include "platform/math/Random.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::math;
+
+namespace {
+
+TEST(Math, EulerAnglesReadBackWhatWasSet) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 180, 0}, {350, 45, 5}, {80, 270, 0}, {30, 0, 200}};
+    for (Vec3 e : cases) {
+        Vec3 back = EulerAngles(Euler(e));
+        Quat a = Euler(e), b = Euler(back);
+        EXPECT_LT(Angle(a, b), 0.01f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_NEAR(back.x, e.x, 0.01f);
+        EXPECT_NEAR(back.y, e.y, 0.01f);
+    }
+}
+
+TEST(Math, EulerAppliesZThenXThenY) {
+    Quat q = Euler(90, 90, 0);
+    Vec3 f = q * kForward;  // x turns forward down, then y leaves down alone
+    EXPECT_NEAR(f.y, -1, 1e-5);
+    Vec3 r = q * kRight;  // y turns right to back
+    EXPECT_NEAR(r.z, -1, 1e-5);
+}
+
+TEST(Math, MoveTowardsStopsExactlyOnTheTarget) {
+    EXPECT_EQ(MoveTowards(Vec3(0, 0, 0), Vec3(1, 0, 0), 0.4f), Vec3(0.4f, 0, 0));
+    EXPECT_EQ(MoveTowards(Vec3(0.9f, 0, 0), Vec3(1, 0, 0), 0.4f), Vec3(1, 0, 0));
+    EXPECT_EQ(MoveTowards(2.0f, 1.0f, 5.0f), 1.0f);
+}
+
+TEST(Math, LerpAndSlerpClampTheirFactor) {
+    EXPECT_EQ(Lerp(Vec3(0), Vec3(2), 5.0f), Vec3(2));
+    EXPECT_EQ(Lerp(Vec3(0), Vec3(2), -1.0f), Vec3(0));
+    Quat target = Euler(0, 90, 0) * 3.0f;  // not unit length
+    EXPECT_LT(Angle(Slerp(kIdentity, target, 2.0f), Euler(0, 90, 0)), 0.01f);
+}
+
+TEST(Math, RoundingTakesHalvesToEven) {
+    const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {2.6f, 3}, {49.5f, 50}};
+    for (auto [v, expected] : cases) EXPECT_EQ(RoundToInt(v), expected) << v;
+}
+
+TEST(Math, LookRotationPointsForwardWithWorldUp) {
+    Quat q = LookRotation({1, 0, 1});
+    Vec3 f = q * kForward;
+    EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-5);
+    EXPECT_NEAR((q * kUp).y, 1, 1e-5);
+    EXPECT_EQ(LookRotation(Vec3(0)), kIdentity);
+    Vec3 down = LookRotation({0, -1, 0}) * kForward;
+    EXPECT_NEAR(down.y, -1, 1e-5);
+}
+
+TEST(RandomTest, RangesKeepTheirBounds) {
+    Random& r = Random::instance();
+    r.seed(7);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.range(-1, 1);
+        ASSERT_TRUE(v == -1 || v == 0) << "the upper bound is excluded";
+        sawMin |= v == -1;
+        float f = r.range(2.0f, 3.0f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 3.0f);
+        Vec2 p = r.insideUnitCircle();
+        ASSERT_LE(glm::dot(p, p), 1.0f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(r.range(5, 5), 5);
+}
+
+TEST(RandomTest, TheSameSeedGivesTheSameNumbers) {
+    Random& r = Random::instance();
+    r.seed(42);
+    int a = r.range(0, 1000000);
+    r.seed(42);
+    EXPECT_EQ(r.range(0, 1000000), a);
+}
+
+}  // namespace

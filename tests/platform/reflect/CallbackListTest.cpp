@@ -1,0 +1,98 @@
+#include "support/EngineFixture.h"
+#include "support/Recorder.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+using testing_support::Recorder;
+
+namespace {
+
+using Callbacks = testing_support::EngineFixture;
+
+TEST_F(Callbacks, RunInOrderWithTheirArgumentsAndSkipGoneTargets) {
+    Recorder::journal().clear();
+    SceneObject* a = make("a");
+    SceneObject* gone = make("gone");
+    SceneObject* panel = make("panel");
+    auto* ra = a->addComponent<Recorder>();
+    ra->tag = "a";
+    gone->addComponent<Recorder>()->tag = "gone";
+    Recorder::journal().clear();
+
+    CallbackList list;
+    list.add(a, "Recorder", "SetNumber", CallbackArg::of(42));
+    list.add(gone, "Recorder", "Ping");
+    list.add(a, "Recorder", "Ping");
+    list.add(panel, "", "SetActive", CallbackArg::of(false));
+    int heard = 0;
+    list.addListener([&] { ++heard; });
+
+    world().destroy(gone);
+    step();
+    Recorder::journal().clear();
+    list.invoke();
+
+    EXPECT_EQ(ra->number, 42);
+    EXPECT_THAT(Recorder::journal(), ::testing::ElementsAre("a:ping"));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(Callbacks, RunRegardlessOfTheTargetsActiveState) {
+    SceneObject* o = make("o");
+    auto* r = o->addComponent<Recorder>();
+    o->setActive(false);
+    CallbackList list;
+    list.add(o, "Recorder", "SetNumber", CallbackArg::of(3));
+    list.invoke();
+    EXPECT_EQ(r->number, 3);
+}
+
+TEST_F(Callbacks, CheckNamesWhatCannotRun) {
+    struct Case {
+        CallbackEntry entry;
+        const char* problem;  // empty: fine
+    };
+    const Case cases[] = {
+        {{{}, "Recorder", "Ping", {}}, ""},
+        {{{}, "Recorder", "SetNumber", CallbackArg::of(1)}, ""},
+        {{{}, "Recorder", "SetNumber", CallbackArg::of(1.5f)}, "takes int, not float"},
+        {{{}, "Recorder", "Fly", {}}, "has no operation Fly"},
+        {{{}, "Nobody", "Ping", {}}, "unknown component type Nobody"},
+        {{{}, "", "SetActive", CallbackArg::of(true)}, ""},
+        {{{}, "", "SetActive", {}}, "no operation SetActive taking none"},
+    };
+    for (const Case& c : cases) {
+        std::string problem = CallbackList::check(c.entry);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "") << c.entry.operation;
+        else
+            EXPECT_THAT(problem, ::testing::HasSubstr(c.problem));
+    }
+}
+
+TEST(TypeInfo, DescribesDeclaredFieldsInOrder) {
+    const TypeInfo& t = Recorder::staticType();
+    std::vector<std::string> names;
+    t.forEachField([&](const FieldInfo& f) { names.push_back(f.name); });
+    EXPECT_THAT(names, ::testing::ElementsAre("tag", "number", "speed", "target", "peer", "peers", "onDone"));
+    EXPECT_EQ(t.findField("peers")->type->kind, ValueKind::List);
+    EXPECT_EQ(t.findField("peers")->type->element->kind, ValueKind::ComponentRef);
+    EXPECT_EQ(&t.findField("peer")->type->componentType(), &Recorder::staticType());
+    EXPECT_EQ(TypeRegistry::instance().find("Recorder"), &t);
+    EXPECT_TRUE(t.hasTick);
+}
+
+enum class Step { Empty, Fill, Straw, Drinking = 3, Used };
+ORBIT_ENUM(Step, Empty, Fill, Straw, Drinking = 3, Used)
+
+TEST(TypeInfo, EnumsKnowTheirValueNames) {
+    const EnumInfo& e = *ValueTypeOf<Step>().enumInfo;
+    EXPECT_EQ(e.name, "Step");
+    EXPECT_STREQ(e.nameOf(4), "Used");
+    EXPECT_EQ(e.valueOf("Straw"), 2);
+    EXPECT_EQ(e.valueOf("Nope"), std::nullopt);
+}
+
+}  // namespace

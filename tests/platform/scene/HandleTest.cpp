@@ -1,0 +1,52 @@
+#include "support/EngineFixture.h"
+#include "support/Recorder.h"
+
+using namespace platform;
+using testing_support::Marker;
+
+namespace {
+
+using Handles = testing_support::EngineFixture;
+
+TEST_F(Handles, ReadEmptyOnceTheDestroyedTargetIsFreedAtFrameEnd) {
+    SceneObject* o = make("o");
+    Marker* m = o->addComponent<Marker>();
+    ObjectRef objectRef = o;
+    Ref<Marker> markerRef = m;
+
+    world().destroy(o);
+    EXPECT_TRUE(objectRef) << "marked at once, freed at the end of the frame";
+    EXPECT_TRUE(objectRef->isDestroyed());
+    step();
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(markerRef);
+    EXPECT_EQ(markerRef.get(), nullptr);
+}
+
+TEST_F(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
+    ObjectRef old = make("first");
+    world().destroy(old.get());
+    step();
+    SceneObject* fresh = make("second");
+    EXPECT_EQ(fresh->handle().index, old.handle().index) << "the freed slot is taken again";
+    EXPECT_FALSE(old);
+    EXPECT_EQ(ObjectRef(fresh)->name(), "second");
+}
+
+TEST_F(Handles, DestroyingAParentEmptiesTheWholeSubtree) {
+    SceneObject* root = make("root");
+    ObjectRef child = make("child", root);
+    Ref<Marker> deep = make("deep", child.get())->addComponent<Marker>();
+    world().destroy(root);
+    step();
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(deep);
+}
+
+TEST_F(Handles, DefaultAndNullHandlesAreEmpty) {
+    EXPECT_FALSE(ObjectRef());
+    EXPECT_FALSE(Ref<Marker>(nullptr));
+    EXPECT_TRUE(Handle{}.empty());
+}
+
+}  // namespace

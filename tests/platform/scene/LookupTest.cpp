@@ -1,0 +1,88 @@
+#include "support/EngineFixture.h"
+#include "support/Recorder.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+using testing_support::Marker;
+
+namespace {
+
+class Lookups : public testing_support::EngineFixture {
+protected:
+    static Marker* mark(SceneObject* o, int id) {
+        auto* m = o->addComponent<Marker>();
+        m->id = id;
+        return m;
+    }
+    template <class List>
+    static std::vector<int> ids(const List& list) {
+        std::vector<int> out;
+        for (auto* m : list) out.push_back(m->id);
+        return out;
+    }
+};
+
+TEST_F(Lookups, SceneWideFindKeepsCreationOrderAndSkipsInactiveUnlessAsked) {
+    mark(make("a"), 1);
+    SceneObject* hidden = make("b");
+    mark(hidden, 2);
+    mark(make("c"), 3);
+    hidden->setActive(false);
+
+    EXPECT_THAT(ids(world().findAll<Marker>()), ::testing::ElementsAre(1, 3));
+    EXPECT_THAT(ids(world().findAll<Marker>(true)), ::testing::ElementsAre(1, 2, 3));
+    EXPECT_EQ(world().findFirst<Marker>()->id, 1);
+}
+
+TEST_F(Lookups, SceneWideFindIgnoresTemplatesAndDyingObjects) {
+    SceneObject* tmpl = world().createObjectIn(&world().templates(), "tmpl");
+    mark(tmpl, 9);
+    SceneObject* dying = make("dying");
+    mark(dying, 4);
+    world().destroy(dying);
+    EXPECT_EQ(world().findFirst<Marker>(true), nullptr);
+}
+
+TEST_F(Lookups, ChildrenSearchIsSelfFirstDepthFirstAndActiveOnlyByDefault) {
+    SceneObject* root = make("root");
+    SceneObject* a = make("a", root);
+    SceneObject* a1 = make("a1", a);
+    SceneObject* b = make("b", root);
+    mark(a1, 11);
+    mark(b, 20);
+    mark(a, 10);
+    EXPECT_EQ(root->getComponentInChildren<Marker>()->id, 10) << "a comes before its child and its sibling";
+    EXPECT_THAT(ids(root->getComponentsInChildren<Marker>()), ::testing::ElementsAre(10, 11, 20));
+
+    a->setActive(false);
+    EXPECT_EQ(root->getComponentInChildren<Marker>()->id, 20);
+    EXPECT_EQ(root->getComponentInChildren<Marker>(true)->id, 10);
+    mark(root, 1);
+    EXPECT_EQ(root->getComponentInChildren<Marker>()->id, 1) << "the object itself comes first";
+}
+
+TEST_F(Lookups, ParentSearchIsSelfFirstAndIgnoresActivity) {
+    SceneObject* top = make("top");
+    SceneObject* mid = make("mid", top);
+    SceneObject* leaf = make("leaf", mid);
+    mark(top, 1);
+    EXPECT_EQ(leaf->getComponentInParent<Marker>()->id, 1);
+    mark(mid, 2);
+    mid->setActive(false);
+    EXPECT_EQ(leaf->getComponentInParent<Marker>()->id, 2);
+    mark(leaf, 3);
+    EXPECT_EQ(leaf->getComponentInParent<Marker>()->id, 3);
+}
+
+TEST_F(Lookups, PathsFindObjectsFromTheSceneRoot) {
+    SceneObject* root = make("Root");
+    SceneObject* child = make("Child", root);
+    SceneObject* leaf = make("Leaf", child);
+    EXPECT_EQ(world().findObject("Root/Child/Leaf"), leaf);
+    EXPECT_EQ(root->find("Child/Leaf"), leaf);
+    EXPECT_EQ(leaf->path(), "Root/Child/Leaf");
+    EXPECT_EQ(world().findObject("Root/Nope"), nullptr);
+}
+
+}  // namespace

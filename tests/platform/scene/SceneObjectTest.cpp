@@ -1,0 +1,118 @@
+#include "support/EngineFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+
+namespace {
+
+using Transforms = testing_support::EngineFixture;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST_F(Transforms, AxesFollowTheRotation) {
+    struct Case {
+        Vec3 euler, forward, right, up;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+    };
+    SceneObject* o = make("o");
+    for (const Case& c : cases) {
+        o->setEulerAngles(c.euler);
+        ExpectNear(o->forward(), c.forward);
+        ExpectNear(o->right(), c.right);
+        ExpectNear(o->up(), c.up);
+    }
+}
+
+TEST_F(Transforms, ParentingKeepsTheWorldPoseUnlessAskedNotTo) {
+    SceneObject* parent = make("parent");
+    parent->setPosition({10, 0, 0});
+    parent->setEulerAngles({0, 90, 0});
+    parent->setLocalScale({2, 2, 2});
+    SceneObject* o = make("o");
+    o->setPosition({10, 0, 4});
+
+    o->setParent(parent);
+    ExpectNear(o->position(), {10, 0, 4});
+    ExpectNear(o->localPosition(), {-2, 0, 0});
+    ExpectNear(o->lossyScale(), {1, 1, 1});
+
+    o->setParent(nullptr);
+    ExpectNear(o->position(), {10, 0, 4});
+
+    o->setLocalPosition({1, 0, 0});
+    o->setParent(parent, false);
+    ExpectNear(o->localPosition(), {1, 0, 0});
+    ExpectNear(o->position(), {10, 0, -2});
+}
+
+TEST_F(Transforms, MovingAParentMovesChildrenAndBumpsTheirPoseVersion) {
+    SceneObject* parent = make("parent");
+    SceneObject* child = make("child", parent);
+    child->setLocalPosition({0, 1, 0});
+    (void)child->position();
+    uint64_t before = child->poseVersion();
+    parent->setPosition({3, 0, 0});
+    EXPECT_NE(child->poseVersion(), before);
+    ExpectNear(child->position(), {3, 1, 0});
+}
+
+TEST_F(Transforms, SiblingIndexReadsAndMoves) {
+    SceneObject* p = make("p");
+    SceneObject* a = make("a", p);
+    SceneObject* b = make("b", p);
+    SceneObject* c = make("c", p);
+    EXPECT_EQ(c->siblingIndex(), 2);
+    c->setSiblingIndex(0);
+    EXPECT_THAT(p->children(), ::testing::ElementsAre(c, a, b));
+    c->setAsLastSibling();
+    EXPECT_THAT(p->children(), ::testing::ElementsAre(a, b, c));
+    EXPECT_EQ(b->siblingIndex(), 1);
+    SceneObject* r1 = make("r1");
+    EXPECT_EQ(r1->siblingIndex(), 1) << "roots count among the scene's roots";
+}
+
+TEST_F(Transforms, LookAtAndPointsBetweenSpaces) {
+    SceneObject* o = make("o");
+    o->setPosition({1, 0, 1});
+    o->lookAt({1, 0, 5});
+    ExpectNear(o->forward(), {0, 0, 1});
+    o->lookAt({5, 0, 1});
+    ExpectNear(o->forward(), {1, 0, 0});
+    ExpectNear(o->transformPoint({0, 0, 2}), {3, 0, 1});
+    ExpectNear(o->inverseTransformPoint({3, 0, 1}), {0, 0, 2});
+}
+
+TEST_F(Transforms, ActiveInHierarchyFollowsEveryAncestor) {
+    SceneObject* a = make("a");
+    SceneObject* b = make("b", a);
+    SceneObject* c = make("c", b);
+    b->setActive(false);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_FALSE(c->activeInHierarchy());
+    b->setActive(true);
+    a->setActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    c->setParent(nullptr);
+    EXPECT_TRUE(c->activeInHierarchy());
+}
+
+TEST_F(Transforms, ParentingUnderOwnChildIsRefused) {
+    SceneObject* a = make("a");
+    SceneObject* b = make("b", a);
+    platform::Log::Capture log;
+    a->setParent(b);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
+}  // namespace

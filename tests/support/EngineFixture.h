@@ -1,0 +1,36 @@
+#pragma once
+
+// A clean world on the fixed clock for each test, stepped frame by frame.
+
+#include "platform/log/Log.h"
+#include "platform/scene/World.h"
+#include "platform/time/Clock.h"
+#include "platform/time/FrameLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::World::instance().clear();
+        platform::Clock::instance().reset();
+        platform::Clock::instance().setMode(platform::ClockMode::Fixed);
+        platform::FrameLoop::instance().reset();
+    }
+    void TearDown() override {
+        platform::World::instance().clear();
+        platform::Clock::instance().reset();
+    }
+
+    static void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) platform::FrameLoop::instance().runFrame(1.0 / 60.0);
+    }
+    static platform::World& world() { return platform::World::instance(); }
+    static platform::SceneObject* make(const std::string& name, platform::SceneObject* parent = nullptr) {
+        return platform::World::instance().createObject(name, parent);
+    }
+};
+
+}  // namespace testing_support
