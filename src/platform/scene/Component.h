@@ -15,6 +15,7 @@
 
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/SlabAllocator.h"
 #include "platform/time/Routine.h"
 
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     virtual const TypeInfo& type() const = 0;
+
+    static void* operator new(std::size_t size) { return detail::SlabAllocate(size); }
+    static void operator delete(void* block, std::size_t size) { detail::SlabFree(block, size); }
 
     SceneObject& object() const { return *object_; }
     Handle handle() const { return handle_; }
@@ -98,6 +102,7 @@ private:
 
     void updateTicking();
 
+    bool ticking_ = false;  // cached: frame tick runs; first, next to the vtable the tick loop reads anyway
     SceneObject* object_ = nullptr;
     Handle handle_;
     bool enabled_ = true;
@@ -106,7 +111,6 @@ private:
     bool started_ = false;
     bool startPending_ = false;
     bool tickOn_ = true;
-    bool ticking_ = false;  // cached: frame tick runs
     bool destroyed_ = false;
     uint32_t routineCount_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/math/Math.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/SlabAllocator.h"
 
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+
+    static void* operator new(std::size_t size) { return detail::SlabAllocate(size); }
+    static void operator delete(void* block, std::size_t size) { detail::SlabFree(block, size); }
 
     Handle handle() const { return handle_; }
     ObjectRef ref() const { return ObjectRef::fromHandle(handle_); }
