@@ -8,6 +8,11 @@
 
 namespace platform::detail {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Recycled blocks would hide use-after-free from the address sanitizer: use the plain heap there.
+void* SlabAllocate(std::size_t size) { return ::operator new(size); }
+void SlabFree(void* block, std::size_t) { ::operator delete(block); }
+#else
 namespace {
 
 constexpr std::size_t kGranule = 16;
@@ -64,5 +69,6 @@ void SlabFree(void* block, std::size_t size) {
     b->next = c.free;
     c.free = b;
 }
+#endif
 
 }  // namespace platform::detail
