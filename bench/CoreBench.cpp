@@ -56,9 +56,11 @@ void ResetWorld() {
 
 void BM_BareVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> objects;
-    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kCount; ++i)
+        objects.push_back(std::make_unique<PlainSpinner>());
     for (auto _ : state) {
-        for (auto& o : objects) o->tick();
+        for (auto& o : objects)
+            o->tick();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -71,9 +73,11 @@ void BM_VirtualCallsOnComponents(benchmark::State& state) {
     ResetWorld();
     World& world = World::instance();
     std::vector<Component*> list;
-    for (int i = 0; i < kCount; ++i) list.push_back(world.createObject("s")->addComponent<Spinner>());
+    for (int i = 0; i < kCount; ++i)
+        list.push_back(world.createObject("s")->addComponent<Spinner>());
     for (auto _ : state) {
-        for (Component* c : list) c->tick();
+        for (Component* c : list)
+            c->tick();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -84,7 +88,8 @@ BENCHMARK(BM_VirtualCallsOnComponents);
 void BM_WorldTicks(benchmark::State& state) {
     ResetWorld();
     World& world = World::instance();
-    for (int i = 0; i < kCount; ++i) world.createObject("s")->addComponent<Spinner>();
+    for (int i = 0; i < kCount; ++i)
+        world.createObject("s")->addComponent<Spinner>();
     world.runStarts();
     for (auto _ : state) {
         world.runTicks();
@@ -98,8 +103,10 @@ BENCHMARK(BM_WorldTicks);
 // A whole frame (all phases, nothing else scheduled) over the same 10,000 components.
 void BM_WholeFrame(benchmark::State& state) {
     ResetWorld();
-    for (int i = 0; i < kCount; ++i) World::instance().createObject("s")->addComponent<Spinner>();
-    for (auto _ : state) FrameLoop::instance().runFrame(1.0 / 60.0);
+    for (int i = 0; i < kCount; ++i)
+        World::instance().createObject("s")->addComponent<Spinner>();
+    for (auto _ : state)
+        FrameLoop::instance().runFrame(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * kCount);
     ResetWorld();
 }
@@ -110,17 +117,20 @@ BENCHMARK(BM_WholeFrame);
 void BM_TickRatio(benchmark::State& state) {
     ResetWorld();
     World& world = World::instance();
-    for (int i = 0; i < kCount; ++i) world.createObject("s")->addComponent<Spinner>();
+    for (int i = 0; i < kCount; ++i)
+        world.createObject("s")->addComponent<Spinner>();
     world.runStarts();
     std::vector<std::unique_ptr<Plain>> plain;
-    for (int i = 0; i < kCount; ++i) plain.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < kCount; ++i)
+        plain.push_back(std::make_unique<PlainSpinner>());
     using Clock = std::chrono::steady_clock;
     Clock::duration bare{}, ticks{};
     constexpr int kBlock = 20;
     for (auto _ : state) {
         auto t0 = Clock::now();
         for (int b = 0; b < kBlock; ++b) {
-            for (auto& o : plain) o->tick();
+            for (auto& o : plain)
+                o->tick();
             benchmark::ClobberMemory();
         }
         auto t1 = Clock::now();
@@ -140,9 +150,11 @@ BENCHMARK(BM_TickRatio);
 void BM_FindFirstByType(benchmark::State& state) {
     ResetWorld();
     World& world = World::instance();
-    for (int i = 0; i < kCount; ++i) world.createObject("s")->addComponent<Spinner>();
+    for (int i = 0; i < kCount; ++i)
+        world.createObject("s")->addComponent<Spinner>();
     world.createObject("p")->addComponent<Probe>();
-    for (auto _ : state) benchmark::DoNotOptimize(world.findFirst<Probe>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.findFirst<Probe>());
     ResetWorld();
 }
 BENCHMARK(BM_FindFirstByType);
@@ -150,8 +162,10 @@ BENCHMARK(BM_FindFirstByType);
 void BM_FindAllByType(benchmark::State& state) {
     ResetWorld();
     World& world = World::instance();
-    for (int i = 0; i < kCount; ++i) world.createObject("s")->addComponent<Spinner>();
-    for (auto _ : state) benchmark::DoNotOptimize(world.findAll<Spinner>());
+    for (int i = 0; i < kCount; ++i)
+        world.createObject("s")->addComponent<Spinner>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.findAll<Spinner>());
     state.SetItemsProcessed(state.iterations() * kCount);
     ResetWorld();
 }
