@@ -25,7 +25,8 @@ protected:
     }
 
     static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) platform::FrameLoop::instance().runFrame(1.0 / 60.0);
+        for (int i = 0; i < frames; ++i)
+            platform::FrameLoop::instance().runFrame(1.0 / 60.0);
     }
     static platform::World& world() { return platform::World::instance(); }
     static platform::SceneObject* make(const std::string& name, platform::SceneObject* parent = nullptr) {

@@ -27,7 +27,9 @@ ModuleRegistry& ModuleRegistry::instance() {
     return registry;
 }
 
-const AppContext* App::context() { return g_context; }
+const AppContext* App::context() {
+    return g_context;
+}
 
 void App::fail(const std::string& message) {
     Log::error(message);
@@ -37,7 +39,8 @@ void App::fail(const std::string& message) {
 
 std::string App::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orbitcafe";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orbitcafe";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/orbitcafe";
     return "./orbitcafe-data";
 }
 
@@ -47,7 +50,8 @@ std::string App::defaultAssetsDir() {
 }
 
 int App::run(const std::vector<std::string>& args) {
-    for (auto& factory : ModuleRegistry::instance().factories()) modules_.push_back(factory());
+    for (auto& factory : ModuleRegistry::instance().factories())
+        modules_.push_back(factory());
     std::stable_sort(modules_.begin(), modules_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 
@@ -124,7 +128,8 @@ int App::run(const std::vector<std::string>& args) {
 
     if (options->has("--report")) writeReport(options->value("--report"));
     World::instance().clear();
-    while (started > 0) modules_[--started]->stop();
+    while (started > 0)
+        modules_[--started]->stop();
     g_context = nullptr;
     return instead ? *instead : exitCode;
 }
@@ -135,11 +140,14 @@ void App::writeReport(const std::string& path) {
     report["frames"] = clock.frameCount();
     report["time"] = clock.time();
     nlohmann::json components = nlohmann::json::object();
-    for (auto& [name, count] : World::instance().activeComponentCounts()) components[name] = count;
+    for (auto& [name, count] : World::instance().activeComponentCounts())
+        components[name] = count;
     report["components"] = components;
-    for (auto& m : modules_) m->report(report);
+    for (auto& m : modules_)
+        m->report(report);
     nlohmann::json log = nlohmann::json::array();
-    for (const Log::Line& line : Log::recent()) log.push_back(line.text);
+    for (const Log::Line& line : Log::recent())
+        log.push_back(line.text);
     report["log"] = log;
     std::ofstream out(path);
     if (!out) {

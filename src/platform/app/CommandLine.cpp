@@ -36,7 +36,9 @@ void CommandLine::declareOption(Option option) {
         list.push_back(std::move(option));
 }
 
-const std::vector<CommandLine::Option>& CommandLine::options() { return Declared(); }
+const std::vector<CommandLine::Option>& CommandLine::options() {
+    return Declared();
+}
 
 std::string CommandLine::usage() {
     std::string out = "usage: orbitcafe [options]\n";
@@ -53,7 +55,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     const auto& declared = Declared();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto it = std::find_if(declared.begin(), declared.end(), [&](const Option& o) { return o.name == a; });
+        auto it =
+            std::find_if(declared.begin(), declared.end(), [&](const Option& o) { return o.name == a; });
         if (it == declared.end()) {
             error = "unknown option " + a + " (see --help)";
             return std::nullopt;

@@ -12,7 +12,7 @@ namespace platform {
 class CommandLine {
 public:
     struct Option {
-        std::string name;  // "--seed"
+        std::string name;       // "--seed"
         std::string valueName;  // empty for a flag
         std::string help;
     };

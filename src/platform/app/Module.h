@@ -17,10 +17,10 @@ namespace platform {
 
 struct AppContext {
     const CommandLine& options;
-    bool headless = true;     // no window and no audio device
-    bool realtime = false;    // frames paced to the wall clock
-    std::string dataDir;      // preference store, screenshots, logs
-    std::string assetsDir;    // shipped scene files
+    bool headless = true;   // no window and no audio device
+    bool realtime = false;  // frames paced to the wall clock
+    std::string dataDir;    // preference store, screenshots, logs
+    std::string assetsDir;  // shipped scene files
 };
 
 class Module {
@@ -54,7 +54,8 @@ private:
 }  // namespace platform
 
 // In a module's source file.
-#define ORBIT_MODULE(M)                                                                          \
-    [[maybe_unused]] static const bool orbit_module_##M =                                        \
-        (::platform::ModuleRegistry::instance().add([] { return std::unique_ptr<::platform::Module>(new M()); }), \
-         true);
+#define ORBIT_MODULE(M)                                                                                    \
+    [[maybe_unused]] static const bool orbit_module_##M = (::platform::ModuleRegistry::instance().add([] { \
+        return std::unique_ptr<::platform::Module>(new M());                                               \
+    }),                                                                                                    \
+                                                           true);

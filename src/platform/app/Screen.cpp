@@ -23,6 +23,8 @@ void Screen::set(int width, int height, float dpiScale) {
     s.dpiScale = dpiScale > 0 ? dpiScale : 1.0f;
 }
 
-void Screen::setSafeArea(ScreenRect area) { state().safeArea = area; }
+void Screen::setSafeArea(ScreenRect area) {
+    state().safeArea = area;
+}
 
 }  // namespace platform

@@ -7,7 +7,9 @@ namespace platform {
 
 struct ScreenRect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool contains(float px, float py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
 };
 
 class Screen {

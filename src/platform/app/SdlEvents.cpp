@@ -31,7 +31,8 @@ void SdlEvents::unsubscribe(int id) {
 }
 
 void SdlEvents::dispatch(const SDL_Event& event) {
-    for (const Entry& e : std::vector<Entry>(Listeners())) e.listener(event);
+    for (const Entry& e : std::vector<Entry>(Listeners()))
+        e.listener(event);
 }
 
 }  // namespace platform

@@ -4,13 +4,12 @@
 #if defined(ORBIT_ASSERTS)
 #include <cstdio>
 #include <cstdlib>
-#define ORBIT_ASSERT(cond, message)                                                                 \
-    do {                                                                                            \
-        if (!(cond)) {                                                                              \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond,  \
-                         message);                                                                  \
-            std::abort();                                                                           \
-        }                                                                                           \
+#define ORBIT_ASSERT(cond, message)                                                                         \
+    do {                                                                                                    \
+        if (!(cond)) {                                                                                      \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s (%s)\n", __FILE__, __LINE__, #cond, message); \
+            std::abort();                                                                                   \
+        }                                                                                                   \
     } while (0)
 #else
 #define ORBIT_ASSERT(cond, message) ((void)0)

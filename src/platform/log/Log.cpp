@@ -21,9 +21,12 @@ LogState& state() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -55,12 +58,17 @@ void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.recent.push_back({level, std::string(line)});
-    while (s.recent.size() > kKeptLines) s.recent.pop_front();
-    for (Capture* c : s.captures) c->lines_.push_back({level, std::string(line)});
-    if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
+    while (s.recent.size() > kKeptLines)
+        s.recent.pop_front();
+    for (Capture* c : s.captures)
+        c->lines_.push_back({level, std::string(line)});
+    if (s.echo)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
 }
 
-const std::deque<Log::Line>& Log::recent() { return state().recent; }
+const std::deque<Log::Line>& Log::recent() {
+    return state().recent;
+}
 
 void Log::setEcho(bool echo) {
     std::lock_guard lock(state().mutex);

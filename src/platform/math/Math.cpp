@@ -8,12 +8,24 @@
 
 namespace platform::math {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Color Lerp(Color a, Color b, float t) {
     t = Clamp01(t);
@@ -33,13 +45,25 @@ static V MoveTowardsVec(V current, V target, float maxDelta) {
     return current + delta / dist * maxDelta;
 }
 
-Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDelta) { return MoveTowardsVec(current, target, maxDelta); }
-Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) { return MoveTowardsVec(current, target, maxDelta); }
+Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDelta) {
+    return MoveTowardsVec(current, target, maxDelta);
+}
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+    return MoveTowardsVec(current, target, maxDelta);
+}
 
-float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
-float Distance(Vec2 a, Vec2 b) { return glm::length(a - b); }
-float Length(Vec3 v) { return glm::length(v); }
-float SqrLength(Vec3 v) { return glm::dot(v, v); }
+float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
+float Distance(Vec2 a, Vec2 b) {
+    return glm::length(a - b);
+}
+float Length(Vec3 v) {
+    return glm::length(v);
+}
+float SqrLength(Vec3 v) {
+    return glm::dot(v, v);
+}
 
 Vec3 Normalized(Vec3 v) {
     float len = glm::length(v);
@@ -56,8 +80,12 @@ int RoundToInt(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-float Log10(float v) { return std::log10(v); }
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+float Log10(float v) {
+    return std::log10(v);
+}
 
 float WrapAngle(float degrees) {
     float a = std::fmod(degrees, 360.0f);
@@ -66,13 +94,17 @@ float WrapAngle(float degrees) {
     return a;
 }
 
-Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDegToRad, Normalized(axis)); }
+Quat AngleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * kDegToRad, Normalized(axis));
+}
 
 Quat Euler(float x, float y, float z) {
     return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
 }
 
-Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quat Euler(Vec3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vec3 EulerAngles(Quat q) {
     // Rows of the rotation matrix M = Ry * Rx * Rz; m[row][col].
@@ -110,14 +142,18 @@ Quat Normalized(Quat q) {
     return len > 1e-12f ? q / len : kIdentity;
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(Normalized(a), Normalized(b), Clamp01(t)); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return glm::slerp(Normalized(a), Normalized(b), Clamp01(t));
+}
 
 float Angle(Quat a, Quat b) {
     float d = std::min(std::fabs(glm::dot(Normalized(a), Normalized(b))), 1.0f);
     return 2.0f * std::acos(d) * kRadToDeg;
 }
 
-Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
+Vec3 Rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 
 Mat4 Compose(Vec3 position, Quat rotation, Vec3 scale) {
     Mat4 m = glm::mat4_cast(rotation);

@@ -27,7 +27,9 @@ float Random::value() {
     return static_cast<float>(bits) / static_cast<float>(kSteps);
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vec2 Random::insideUnitCircle() {
     for (;;) {

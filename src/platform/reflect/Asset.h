@@ -36,9 +36,9 @@ public:                \
     static const ::platform::AssetType& assetType();
 
 // In the asset type's source file.
-#define ORBIT_REGISTER_ASSET(T)                                                    \
-    const ::platform::AssetType& T::assetType() {                                 \
+#define ORBIT_REGISTER_ASSET(T)                                                        \
+    const ::platform::AssetType& T::assetType() {                                      \
         static ::platform::AssetType& type = ::platform::detail::MakeAssetType<T>(#T); \
-        return type;                                                               \
-    }                                                                              \
+        return type;                                                                   \
+    }                                                                                  \
     [[maybe_unused]] static const ::platform::AssetType& orbit_asset_##T = T::assetType();

@@ -46,7 +46,8 @@ CallbackArg CallbackArg::of(std::shared_ptr<Asset> v) {
 }
 
 bool IsObjectOperation(const std::string& operation, ArgKind arg) {
-    return (operation == "SetActive" && arg == ArgKind::Bool) || (operation == "Destroy" && arg == ArgKind::None);
+    return (operation == "SetActive" && arg == ArgKind::Bool) ||
+           (operation == "Destroy" && arg == ArgKind::None);
 }
 
 bool InvokeObjectOperation(SceneObject& target, const std::string& operation, const CallbackArg& arg) {
@@ -76,8 +77,10 @@ std::string CallbackList::check(const CallbackEntry& e) {
     const OpInfo* op = type->findOp(e.operation);
     if (!op) return e.component + " has no operation " + e.operation;
     if (op->arg != e.arg.kind)
-        return e.component + "." + e.operation + " takes " + ArgKindName(op->arg) + ", not " + ArgKindName(e.arg.kind);
-    if (op->arg == ArgKind::Asset && e.arg.assetValue && op->assetType && !op->assetType().accepts(*e.arg.assetValue))
+        return e.component + "." + e.operation + " takes " + ArgKindName(op->arg) + ", not " +
+               ArgKindName(e.arg.kind);
+    if (op->arg == ArgKind::Asset && e.arg.assetValue && op->assetType &&
+        !op->assetType().accepts(*e.arg.assetValue))
         return e.component + "." + e.operation + " takes a " + op->assetType().name;
     return {};
 }
@@ -104,7 +107,8 @@ void CallbackList::invoke() const {
         op->call(*c, e.arg);
     }
     const auto listeners = listeners_;
-    for (auto& l : listeners) l();
+    for (auto& l : listeners)
+        l();
 }
 
 }  // namespace platform

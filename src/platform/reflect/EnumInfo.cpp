@@ -9,8 +9,10 @@ namespace platform::detail {
 namespace {
 std::string Trim(std::string s) {
     size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
     return s.substr(b, e - b);
 }
 }  // namespace
@@ -23,7 +25,8 @@ EnumInfo MakeEnumInfo(const char* name, const char* valueList) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
-        std::string item = Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string item =
+            Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!item.empty()) {
             size_t eq = item.find('=');
             if (eq != std::string::npos) {

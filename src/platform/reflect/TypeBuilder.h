@@ -61,7 +61,9 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 };
 
 template <class R>
-concept Record = requires(RecordBuilder<R>& b) { R::declare(b); };
+concept Record = requires(RecordBuilder<R>& b) {
+    R::declare(b);
+};
 
 template <class T>
 void CopyAssign(void* dst, const void* src) {
@@ -172,25 +174,40 @@ ValueType MakeValueType() {
 template <class Arg>
 ArgKind ArgKindOf() {
     using A = std::remove_cvref_t<Arg>;
-    if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<A, ObjectRef> || std::is_same_v<A, SceneObject*>) return ArgKind::Object;
-    else if constexpr (IsSharedPtr<A>::value) return ArgKind::Asset;
-    else static_assert(sizeof(A) == 0, "operations take no argument or one bool, int, float, string, object or asset");
+    if constexpr (std::is_same_v<A, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<A, ObjectRef> || std::is_same_v<A, SceneObject*>)
+        return ArgKind::Object;
+    else if constexpr (IsSharedPtr<A>::value)
+        return ArgKind::Asset;
+    else
+        static_assert(sizeof(A) == 0,
+                      "operations take no argument or one bool, int, float, string, object or asset");
 }
 
 template <class Arg>
 decltype(auto) ArgValue(const CallbackArg& a) {
     using A = std::remove_cvref_t<Arg>;
-    if constexpr (std::is_same_v<A, bool>) return a.boolValue;
-    else if constexpr (std::is_same_v<A, int>) return a.intValue;
-    else if constexpr (std::is_same_v<A, float>) return a.floatValue;
-    else if constexpr (std::is_same_v<A, std::string>) return (a.stringValue);
-    else if constexpr (std::is_same_v<A, ObjectRef>) return a.objectValue;
-    else if constexpr (std::is_same_v<A, SceneObject*>) return a.objectValue.get();
-    else return std::dynamic_pointer_cast<typename IsSharedPtr<A>::Target>(a.assetValue);
+    if constexpr (std::is_same_v<A, bool>)
+        return a.boolValue;
+    else if constexpr (std::is_same_v<A, int>)
+        return a.intValue;
+    else if constexpr (std::is_same_v<A, float>)
+        return a.floatValue;
+    else if constexpr (std::is_same_v<A, std::string>)
+        return (a.stringValue);
+    else if constexpr (std::is_same_v<A, ObjectRef>)
+        return a.objectValue;
+    else if constexpr (std::is_same_v<A, SceneObject*>)
+        return a.objectValue.get();
+    else
+        return std::dynamic_pointer_cast<typename IsSharedPtr<A>::Target>(a.assetValue);
 }
 
 }  // namespace detail
@@ -207,8 +224,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
         info_.fields.push_back({std::move(name), &ValueTypeOf<M>(), [member](void* owner) -> void* {
                                     return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
                                 }});
@@ -216,8 +232,7 @@ public:
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, R (C::*fn)()) {
+    requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, R (C::*fn)()) {
         OpInfo op;
         op.name = std::move(name);
         op.call = [fn](Component& c, const CallbackArg&) { (static_cast<T&>(c).*fn)(); };
@@ -226,14 +241,16 @@ public:
     }
 
     template <class R, class C, class Arg>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, R (C::*fn)(Arg)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, R (C::*fn)(Arg)) {
         using A = std::remove_cvref_t<Arg>;
         OpInfo op;
         op.name = std::move(name);
         op.arg = detail::ArgKindOf<A>();
-        if constexpr (detail::IsSharedPtr<A>::value) op.assetType = &detail::IsSharedPtr<A>::Target::assetType;
-        op.call = [fn](Component& c, const CallbackArg& a) { (static_cast<T&>(c).*fn)(detail::ArgValue<A>(a)); };
+        if constexpr (detail::IsSharedPtr<A>::value)
+            op.assetType = &detail::IsSharedPtr<A>::Target::assetType;
+        op.call = [fn](Component& c, const CallbackArg& a) {
+            (static_cast<T&>(c).*fn)(detail::ArgValue<A>(a));
+        };
         info_.ops.push_back(std::move(op));
         return *this;
     }
@@ -249,8 +266,9 @@ public:
 
     template <class M>
     RecordBuilder& field(std::string name, M R::*member) {
-        info_.fields.push_back({std::move(name), &ValueTypeOf<M>(),
-                                [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); }});
+        info_.fields.push_back({std::move(name), &ValueTypeOf<M>(), [member](void* owner) -> void* {
+                                    return &(static_cast<R*>(owner)->*member);
+                                }});
         return *this;
     }
 
@@ -290,25 +308,25 @@ const TypeInfo& BuildType(const char* name) {
 }  // namespace platform
 
 // In the component's source file, inside its namespace.
-#define ORBIT_REGISTER(T)                                                                    \
-    const ::platform::TypeInfo& T::staticType() {                                            \
-        static const ::platform::TypeInfo& info = ::platform::detail::BuildType<T>(#T);      \
-        return info;                                                                         \
-    }                                                                                        \
-    [[maybe_unused]] static const bool orbit_registered_##T =                                \
+#define ORBIT_REGISTER(T)                                                               \
+    const ::platform::TypeInfo& T::staticType() {                                       \
+        static const ::platform::TypeInfo& info = ::platform::detail::BuildType<T>(#T); \
+        return info;                                                                    \
+    }                                                                                   \
+    [[maybe_unused]] static const bool orbit_registered_##T =                           \
         (::platform::TypeRegistry::instance().add(T::staticType()), true);
 
 // Names an enum's values for scene files, right after the enum, in the enum's namespace:
 //   enum class Step { Empty, Fill, Straw };  ORBIT_ENUM(Step, Empty, Fill, Straw)
 // Values count from 0 unless written "Name = 7".
-#define ORBIT_ENUM(E, ...)                                                                     \
-    inline const ::platform::EnumInfo& OrbitEnumInfo(E*) {                                    \
+#define ORBIT_ENUM(E, ...)                                                                           \
+    inline const ::platform::EnumInfo& OrbitEnumInfo(E*) {                                           \
         static const ::platform::EnumInfo info = ::platform::detail::MakeEnumInfo(#E, #__VA_ARGS__); \
-        return info;                                                                           \
+        return info;                                                                                 \
     }
 // The same for an enum declared inside a class, written inside that class.
-#define ORBIT_NESTED_ENUM(E, ...)                                                              \
-    friend const ::platform::EnumInfo& OrbitEnumInfo(E*) {                                    \
+#define ORBIT_NESTED_ENUM(E, ...)                                                                    \
+    friend const ::platform::EnumInfo& OrbitEnumInfo(E*) {                                           \
         static const ::platform::EnumInfo info = ::platform::detail::MakeEnumInfo(#E, #__VA_ARGS__); \
-        return info;                                                                           \
+        return info;                                                                                 \
     }

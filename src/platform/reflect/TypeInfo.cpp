@@ -18,13 +18,20 @@ std::optional<int> EnumInfo::valueOf(std::string_view n) const {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
-        case ArgKind::Asset: return "asset";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
+        case ArgKind::Asset:
+            return "asset";
     }
     return "none";
 }
@@ -43,7 +50,8 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 
 void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& fn) const {
     if (base) base->forEachField(fn);
-    for (const FieldInfo& f : fields) fn(f);
+    for (const FieldInfo& f : fields)
+        fn(f);
 }
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
@@ -76,7 +84,8 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 }
 
 void TypeRegistry::addAssetType(AssetType& type) {
-    if (std::find(assetTypes_.begin(), assetTypes_.end(), &type) == assetTypes_.end()) assetTypes_.push_back(&type);
+    if (std::find(assetTypes_.begin(), assetTypes_.end(), &type) == assetTypes_.end())
+        assetTypes_.push_back(&type);
 }
 
 AssetType* TypeRegistry::findAssetType(std::string_view name) const {

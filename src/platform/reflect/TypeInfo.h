@@ -63,11 +63,11 @@ struct ValueType {
     ValueKind kind = ValueKind::Int;
     std::string name;  // for messages: "float", "list of Timer"
 
-    const EnumInfo* enumInfo = nullptr;                // Enum
-    const TypeInfo& (*componentType)() = nullptr;      // ComponentRef: the type it must point at
-    const AssetType& (*assetType)() = nullptr;         // Asset
-    const ValueType* element = nullptr;                // List
-    const RecordInfo* (*record)() = nullptr;           // Record
+    const EnumInfo* enumInfo = nullptr;            // Enum
+    const TypeInfo& (*componentType)() = nullptr;  // ComponentRef: the type it must point at
+    const AssetType& (*assetType)() = nullptr;     // Asset
+    const ValueType* element = nullptr;            // List
+    const RecordInfo* (*record)() = nullptr;       // Record
 
     void (*copy)(void* dst, const void* src) = nullptr;  // whole-value copy, for leaf kinds
 
@@ -112,7 +112,7 @@ struct TypeInfo {
     std::string name;
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    std::vector<FieldInfo> fields;                        // own fields; see forEachField
+    std::vector<FieldInfo> fields;                       // own fields; see forEachField
     std::vector<OpInfo> ops;
     bool hasTick = false;
     bool hasLateTick = false;

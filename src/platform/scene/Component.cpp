@@ -17,18 +17,26 @@ void Component::setTickEnabled(bool on) {
     updateTicking();
 }
 
-void Component::updateTicking() { ticking_ = started_ && enabledInEffect_ && tickOn_ && !destroyed_; }
+void Component::updateTicking() {
+    ticking_ = started_ && enabledInEffect_ && tickOn_ && !destroyed_;
+}
 
-void Component::startRoutine(Routine routine) { World::instance().routines().start(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    World::instance().routines().start(*this, std::move(routine));
+}
 
-void Component::stopAllRoutines() { World::instance().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    World::instance().routines().stopAll(*this);
+}
 
 void Component::invoke(std::string_view operation, float delay) {
     if (destroyed_) return;
     World::instance().delayedCalls().schedule(*this, operation, delay);
 }
 
-void Component::cancelInvoke(std::string_view operation) { World::instance().delayedCalls().cancel(*this, operation); }
+void Component::cancelInvoke(std::string_view operation) {
+    World::instance().delayedCalls().cancel(*this, operation);
+}
 
 bool Component::isInvoking(std::string_view operation) const {
     return World::instance().delayedCalls().pending(*this, operation);

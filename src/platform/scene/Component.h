@@ -118,11 +118,13 @@ private:
 }  // namespace platform
 
 // In the class body of every component type: `ORBIT_COMPONENT(Timer, platform::Component)`.
-#define ORBIT_COMPONENT(T, Base)                                                     \
-public:                                                                              \
-    using BaseType = Base;                                                           \
-    static const ::platform::TypeInfo& staticType();                                 \
-    const ::platform::TypeInfo& type() const override { return T::staticType(); }
+#define ORBIT_COMPONENT(T, Base)                        \
+public:                                                 \
+    using BaseType = Base;                              \
+    static const ::platform::TypeInfo& staticType();    \
+    const ::platform::TypeInfo& type() const override { \
+        return T::staticType();                         \
+    }
 
 #include "platform/scene/SceneObject.h"
 

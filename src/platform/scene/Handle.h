@@ -58,8 +58,7 @@ public:
         if (target) handle_ = target->handle();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
     static Ref fromHandle(Handle h) {
         Ref r;

@@ -11,9 +11,13 @@ namespace platform {
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::isLive() const { return scene_ != nullptr && scene_->isLive(); }
+bool SceneObject::isLive() const {
+    return scene_ != nullptr && scene_->isLive();
+}
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -37,7 +41,8 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 
 void SceneObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (SceneObject* c : children_) c->setSceneRecursive(scene);
+    for (SceneObject* c : children_)
+        c->setSceneRecursive(scene);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
@@ -93,8 +98,12 @@ void SceneObject::setSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void SceneObject::setAsLastSibling() { setSiblingIndex(static_cast<int>(siblings().size())); }
-void SceneObject::setAsFirstSibling() { setSiblingIndex(0); }
+void SceneObject::setAsLastSibling() {
+    setSiblingIndex(static_cast<int>(siblings().size()));
+}
+void SceneObject::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 SceneObject* SceneObject::find(std::string_view path) const {
     if (path.empty()) return const_cast<SceneObject*>(this);
@@ -110,7 +119,8 @@ SceneObject* SceneObject::find(std::string_view path) const {
 
 std::string SceneObject::path() const {
     std::string p = name_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        p = o->name_ + "/" + p;
     return p;
 }
 
@@ -120,11 +130,13 @@ void SceneObject::invalidatePose() {
     ++poseVersion_;
     // A dirty object's descendants are dirty too: reading any of them first cleans its ancestors.
     if (worldDirty_) {
-        for (SceneObject* c : children_) c->invalidatePose();
+        for (SceneObject* c : children_)
+            c->invalidatePose();
         return;
     }
     worldDirty_ = true;
-    for (SceneObject* c : children_) c->invalidatePose();
+    for (SceneObject* c : children_)
+        c->invalidatePose();
 }
 
 void SceneObject::updateWorld() const {
@@ -164,8 +176,12 @@ void SceneObject::setLocalPose(Vec3 position, Quat rotation) {
     invalidatePose();
 }
 
-Vec3 SceneObject::localEulerAngles() const { return math::EulerAngles(localRotation_); }
-void SceneObject::setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::Euler(degrees)); }
+Vec3 SceneObject::localEulerAngles() const {
+    return math::EulerAngles(localRotation_);
+}
+void SceneObject::setLocalEulerAngles(Vec3 degrees) {
+    setLocalRotation(math::Euler(degrees));
+}
 
 Vec3 SceneObject::position() const {
     updateWorld();
@@ -200,17 +216,27 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
     invalidatePose();
 }
 
-Vec3 SceneObject::eulerAngles() const { return math::EulerAngles(rotation()); }
-void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(math::Euler(degrees)); }
+Vec3 SceneObject::eulerAngles() const {
+    return math::EulerAngles(rotation());
+}
+void SceneObject::setEulerAngles(Vec3 degrees) {
+    setRotation(math::Euler(degrees));
+}
 
 Vec3 SceneObject::lossyScale() const {
     updateWorld();
     return lossyScale_;
 }
 
-Vec3 SceneObject::forward() const { return rotation() * math::kForward; }
-Vec3 SceneObject::right() const { return rotation() * math::kRight; }
-Vec3 SceneObject::up() const { return rotation() * math::kUp; }
+Vec3 SceneObject::forward() const {
+    return rotation() * math::kForward;
+}
+Vec3 SceneObject::right() const {
+    return rotation() * math::kRight;
+}
+Vec3 SceneObject::up() const {
+    return rotation() * math::kUp;
+}
 
 void SceneObject::setForward(Vec3 direction) {
     if (math::SqrLength(direction) < 1e-12f) return;
@@ -249,12 +275,22 @@ const Mat4& SceneObject::localToWorld() const {
     return localToWorld_;
 }
 
-Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneObject::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 SceneObject::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
-Vec3 SceneObject::inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1.0f)); }
-Vec3 SceneObject::transformDirection(Vec3 local) const { return rotation() * local; }
-Vec3 SceneObject::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1.0f));
+}
+Vec3 SceneObject::transformDirection(Vec3 local) const {
+    return rotation() * local;
+}
+Vec3 SceneObject::inverseTransformDirection(Vec3 world) const {
+    return glm::inverse(rotation()) * world;
+}
 
 // --- components -----------------------------------------------------------------------------------
 
@@ -295,7 +331,8 @@ void SceneObject::getComponentsInChildren(const TypeInfo& type, bool includeInac
                                           std::vector<Component*>& out) const {
     if (!includeInactive && !activeInHierarchy_) return;
     getComponents(type, out);
-    for (SceneObject* child : children_) child->getComponentsInChildren(type, includeInactive, out);
+    for (SceneObject* child : children_)
+        child->getComponentsInChildren(type, includeInactive, out);
 }
 
 }  // namespace platform

@@ -120,7 +120,8 @@ public:
         getComponents(T::staticType(), found);
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        for (Component* c : found)
+            out.push_back(static_cast<T*>(c));
         return out;
     }
     // Self first, then each parent in turn; activity does not matter.
@@ -135,14 +136,16 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const {
         return static_cast<T*>(getComponentInChildren(T::staticType(), includeInactive));
     }
-    void getComponentsInChildren(const TypeInfo& type, bool includeInactive, std::vector<Component*>& out) const;
+    void getComponentsInChildren(const TypeInfo& type, bool includeInactive,
+                                 std::vector<Component*>& out) const;
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<Component*> found;
         getComponentsInChildren(T::staticType(), includeInactive, found);
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        for (Component* c : found)
+            out.push_back(static_cast<T*>(c));
         return out;
     }
 

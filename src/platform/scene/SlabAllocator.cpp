@@ -10,8 +10,12 @@ namespace platform::detail {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Recycled blocks would hide use-after-free from the address sanitizer: use the plain heap there.
-void* SlabAllocate(std::size_t size) { return ::operator new(size); }
-void SlabFree(void* block, std::size_t) { ::operator delete(block); }
+void* SlabAllocate(std::size_t size) {
+    return ::operator new(size);
+}
+void SlabFree(void* block, std::size_t) {
+    ::operator delete(block);
+}
 #else
 namespace {
 
@@ -25,7 +29,7 @@ struct FreeBlock {
 
 struct SizeClass {
     FreeBlock* free = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
+    std::vector<std::unique_ptr<std::byte[]> > chunks;
 };
 
 std::array<SizeClass, kLargest / kGranule>& Classes() {
@@ -33,7 +37,9 @@ std::array<SizeClass, kLargest / kGranule>& Classes() {
     return classes;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule - 1;
+}
 
 }  // namespace
 

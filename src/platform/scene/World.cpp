@@ -34,7 +34,8 @@ Scene& World::createScene(std::string name, int buildIndex) {
 
 void World::discardScene(Scene& scene) {
     if (&scene == active_ || &scene == templates_) return;
-    for (SceneObject* root : std::vector<SceneObject*>(scene.roots_)) destroy(root);
+    for (SceneObject* root : std::vector<SceneObject*>(scene.roots_))
+        destroy(root);
     flushDestroyed();
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; }),
                   scenes_.end());
@@ -43,7 +44,8 @@ void World::discardScene(Scene& scene) {
 void World::activateScene(Scene& scene) {
     if (&scene == active_) return;
     Scene* old = active_;
-    for (SceneObject* root : std::vector<SceneObject*>(old->roots_)) destroy(root);
+    for (SceneObject* root : std::vector<SceneObject*>(old->roots_))
+        destroy(root);
     flushDestroyed();
     active_ = &scene;
     scene.live_ = true;
@@ -51,7 +53,8 @@ void World::activateScene(Scene& scene) {
     Clock::instance().markSceneStart();
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == old; }),
                   scenes_.end());
-    for (SceneObject* root : std::vector<SceneObject*>(scene.roots_)) refreshActivity(*root);
+    for (SceneObject* root : std::vector<SceneObject*>(scene.roots_))
+        refreshActivity(*root);
 }
 
 // --- objects and components -----------------------------------------------------------------------
@@ -97,7 +100,8 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     c->object_ = &object;
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
-    for (const TypeInfo* t = &c->type(); t; t = t->base) index_[t].push_back(c);
+    for (const TypeInfo* t = &c->type(); t; t = t->base)
+        index_[t].push_back(c);
     if (object.isLive() && object.activeInHierarchy_ && !object.destroyed_) {
         create(*c);
         if (c->enabled_) enable(*c);
@@ -155,7 +159,8 @@ void World::refreshActivity(SceneObject& root) {
             if (c.enabled_ && !c.enabledInEffect_) pending.push_back({c.handle_, Step::Enable});
             if (!c.enabled_ && c.enabledInEffect_) pending.push_back({c.handle_, Step::Disable});
         }
-        for (SceneObject* child : o.children_) self(self, *child, active);
+        for (SceneObject* child : o.children_)
+            self(self, *child, active);
     };
     walk(walk, root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
 
@@ -239,8 +244,8 @@ void CopyValue(const ValueType& type, void* dst, const void* src, const CopyMaps
 
 }  // namespace
 
-SceneObject* World::copyTree(const SceneObject& original, Scene* scene, SceneObject* parent, bool keepLocalPose,
-                             Vec3 position, Quat rotation) {
+SceneObject* World::copyTree(const SceneObject& original, Scene* scene, SceneObject* parent,
+                             bool keepLocalPose, Vec3 position, Quat rotation) {
     CopyMaps maps;
     // Built outside every scene so that no moment runs before every field is in place.
     auto cloneObjects = [&](auto&& self, const SceneObject& src, SceneObject* cloneParent) -> SceneObject* {
@@ -301,7 +306,8 @@ void World::markDestroyed(SceneObject& object) {
         c->updateTicking();
         if (c->routineCount_ > 0) routines_->stopAll(*c);
     }
-    for (SceneObject* child : object.children_) markDestroyed(*child);
+    for (SceneObject* child : object.children_)
+        markDestroyed(*child);
 }
 
 void World::destroy(SceneObject* object) {
@@ -325,8 +331,10 @@ void World::removeFromParent(SceneObject& object) {
 }
 
 void World::freeObject(SceneObject* object) {
-    for (SceneObject* child : object->children_) freeObject(child);
-    for (auto& c : object->components_) detail::g_componentSlots.release(c->handle_);
+    for (SceneObject* child : object->children_)
+        freeObject(child);
+    for (auto& c : object->components_)
+        detail::g_componentSlots.release(c->handle_);
     detail::g_objectSlots.release(object->handle_);
     delete object;
 }
@@ -352,10 +360,13 @@ void World::flushDestroyed() {
         for (Component* c : components)
             if (!c->object_->destroyed_) lastMoments(*c);
         auto objectMoments = [&](auto&& self, SceneObject& o) -> void {
-            for (auto& c : o.components_) lastMoments(*c);
-            for (SceneObject* child : o.children_) self(self, *child);
+            for (auto& c : o.components_)
+                lastMoments(*c);
+            for (SceneObject* child : o.children_)
+                self(self, *child);
         };
-        for (SceneObject* o : objects) objectMoments(objectMoments, *o);
+        for (SceneObject* o : objects)
+            objectMoments(objectMoments, *o);
 
         auto gone = [](Component* c) { return c->destroyed_; };
         auto compact = [&](std::vector<Component*>& list) {
@@ -364,14 +375,16 @@ void World::flushDestroyed() {
         compact(tickList_);
         compact(lateTickList_);
         compact(fixedTickList_);
-        for (auto& [type, list] : index_) compact(list);
+        for (auto& [type, list] : index_)
+            compact(list);
 
         for (Component* c : components) {
             SceneObject* o = c->object_;
             if (o->destroyed_) continue;  // freed with its object below or in a later pass
             detail::g_componentSlots.release(c->handle_);
             auto& list = o->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         for (SceneObject* o : objects) {
             removeFromParent(*o);
@@ -382,7 +395,8 @@ void World::flushDestroyed() {
 
 void World::clear() {
     for (auto& scene : scenes_)
-        for (SceneObject* root : std::vector<SceneObject*>(scene->roots_)) destroy(root);
+        for (SceneObject* root : std::vector<SceneObject*>(scene->roots_))
+            destroy(root);
     flushDestroyed();
     routines_->clear();
     delayed_->clear();

@@ -47,7 +47,8 @@ public:
     // copy. The copy keeps the original root's local pose under `parent`; creation and enable moments
     // run inside this call, start moments before the copy's first tick.
     SceneObject* copy(const SceneObject& original, SceneObject* parent = nullptr);
-    SceneObject* copy(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject* copy(const SceneObject& original, Vec3 position, Quat rotation,
+                      SceneObject* parent = nullptr);
     // The same into an explicit scene (null: outside every scene), for the loader.
     SceneObject* copyInto(const SceneObject& original, Scene* scene, SceneObject* parent);
 
@@ -71,7 +72,8 @@ public:
         findAll(T::staticType(), includeInactive, found);
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(static_cast<T*>(c));
+        for (Component* c : found)
+            out.push_back(static_cast<T*>(c));
         return out;
     }
     SceneObject* findObject(std::string_view path) const { return active_->find(path); }
@@ -124,6 +126,8 @@ private:
     std::unique_ptr<DelayedCalls> delayed_;
 };
 
-inline World& world() { return World::instance(); }
+inline World& world() {
+    return World::instance();
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ void Clock::reset() {
     frame_ = 0;
 }
 
-void Clock::setTargetFrameRate(int fps) { targetFps_ = std::max(1, fps); }
+void Clock::setTargetFrameRate(int fps) {
+    targetFps_ = std::max(1, fps);
+}
 
 void Clock::beginFrame(double realDelta) {
     ++frame_;

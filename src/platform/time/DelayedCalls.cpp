@@ -26,8 +26,8 @@ void DelayedCalls::schedule(Component& target, std::string_view operation, float
         return;
     }
     const Clock& clock = Clock::instance();
-    calls_.push_back({clock.time() + std::max(0.0f, delay), clock.frameCount() + 1, sequence_++, target.handle(), op,
-                      false});
+    calls_.push_back({clock.time() + std::max(0.0f, delay), clock.frameCount() + 1, sequence_++,
+                      target.handle(), op, false});
     std::push_heap(calls_.begin(), calls_.end(), later);
 }
 
@@ -58,7 +58,8 @@ void DelayedCalls::fireDue() {
 }
 
 size_t DelayedCalls::count() const {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 }  // namespace platform

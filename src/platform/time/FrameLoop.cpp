@@ -20,7 +20,9 @@ FrameLoop& FrameLoop::instance() {
 }
 
 void FrameLoop::sortHooks() {
-    auto byOrder = [](const Hook& a, const Hook& b) { return a.order != b.order ? a.order < b.order : a.id < b.id; };
+    auto byOrder = [](const Hook& a, const Hook& b) {
+        return a.order != b.order ? a.order < b.order : a.id < b.id;
+    };
     std::stable_sort(hooks_.begin(), hooks_.end(), byOrder);
     std::stable_sort(physicsHooks_.begin(), physicsHooks_.end(), byOrder);
 }
@@ -40,7 +42,8 @@ FrameLoop::HookId FrameLoop::addPhysicsHook(std::function<void(float)> hook, int
 void FrameLoop::removeHook(HookId id) {
     auto match = [id](const Hook& h) { return h.id == id; };
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), match), hooks_.end());
-    physicsHooks_.erase(std::remove_if(physicsHooks_.begin(), physicsHooks_.end(), match), physicsHooks_.end());
+    physicsHooks_.erase(std::remove_if(physicsHooks_.begin(), physicsHooks_.end(), match),
+                        physicsHooks_.end());
 }
 
 void FrameLoop::runPhase(FramePhase phase) {
@@ -76,7 +79,8 @@ void FrameLoop::runFrame(double realDelta) {
     lastSteps_ = steps;
     for (int i = 0; i < steps; ++i) {
         world.runFixedTicks(static_cast<float>(step));
-        for (const Hook& h : std::vector<Hook>(physicsHooks_)) h.step(static_cast<float>(step));
+        for (const Hook& h : std::vector<Hook>(physicsHooks_))
+            h.step(static_cast<float>(step));
     }
 
     world.runStarts();

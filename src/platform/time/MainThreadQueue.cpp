@@ -14,7 +14,8 @@ void MainThreadQueue::drain() {
         work.swap(queue_);
     }
     // Work posted while draining waits for the next frame.
-    for (auto& w : work) w();
+    for (auto& w : work)
+        w();
 }
 
 size_t MainThreadQueue::pending() const {

@@ -33,13 +33,15 @@ public:
 
         promise_type() = default;
         template <class Self, class... Args>
-            requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
-        promise_type(Self& owner, Args&&...) : self(owner.handle()) {}
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>> promise_type(Self& owner, Args&&...)
+            : self(owner.handle()) {}
         template <class Self, class... Args>
-            requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
-        promise_type(Self* owner, Args&&...) : self(owner ? owner->handle() : Handle{}) {}
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>> promise_type(Self* owner, Args&&...)
+            : self(owner ? owner->handle() : Handle{}) {}
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

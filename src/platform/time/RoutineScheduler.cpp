@@ -106,11 +106,13 @@ void RoutineScheduler::resumeDue() {
 }
 
 size_t RoutineScheduler::count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void RoutineScheduler::clear() {
-    for (size_t i = 0; i < entries_.size(); ++i) kill(i);
+    for (size_t i = 0; i < entries_.size(); ++i)
+        kill(i);
     if (resuming_ == 0) entries_.clear();
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsTheOptionsOfARun) {
     std::string error;
-    auto cl = CommandLine::parse({"--headless", "--seed", "9", "--seconds", "2.5", "--data-dir", "/tmp/x"}, error);
+    auto cl =
+        CommandLine::parse({"--headless", "--seed", "9", "--seconds", "2.5", "--data-dir", "/tmp/x"}, error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless());
     EXPECT_EQ(cl->number("--seed"), 9.0);

@@ -41,8 +41,10 @@ TEST(Math, LerpAndSlerpClampTheirFactor) {
 }
 
 TEST(Math, RoundingTakesHalvesToEven) {
-    const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {2.6f, 3}, {49.5f, 50}};
-    for (auto [v, expected] : cases) EXPECT_EQ(RoundToInt(v), expected) << v;
+    const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2}, {2.5f, 2},
+                                           {-0.5f, 0}, {2.6f, 3}, {49.5f, 50}};
+    for (auto [v, expected] : cases)
+        EXPECT_EQ(RoundToInt(v), expected) << v;
 }
 
 TEST(Math, LookRotationPointsForwardWithWorldUp) {

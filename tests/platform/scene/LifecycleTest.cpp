@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 using namespace platform;
-using testing_support::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing_support::Recorder;
 
 namespace {
 
@@ -94,7 +94,8 @@ TEST_F(Lifecycle, EverySceneCreationRunsBeforeAnyStart) {
     world().activateScene(scene);
     EXPECT_THAT(take(), ElementsAre("a:create", "a:enable", "b:create", "b:enable"));
     step();
-    EXPECT_THAT(take(), ElementsAre("a:start", "b:start", "a:fixed", "b:fixed", "a:tick", "b:tick", "a:late", "b:late"));
+    EXPECT_THAT(take(), ElementsAre("a:start", "b:start", "a:fixed", "b:fixed", "a:tick", "b:tick", "a:late",
+                                    "b:late"));
 }
 
 TEST_F(Lifecycle, SwitchingTheFrameTickOffLeavesLateAndFixedTicks) {

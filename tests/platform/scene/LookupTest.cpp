@@ -18,7 +18,8 @@ protected:
     template <class List>
     static std::vector<int> ids(const List& list) {
         std::vector<int> out;
-        for (auto* m : list) out.push_back(m->id);
+        for (auto* m : list)
+            out.push_back(m->id);
         return out;
     }
 };
