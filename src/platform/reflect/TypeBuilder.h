@@ -299,6 +299,10 @@ const TypeInfo& BuildType(const char* name) {
     info.hasTick = !std::is_same_v<decltype(&T::tick), void (Component::*)()>;
     info.hasLateTick = !std::is_same_v<decltype(&T::lateTick), void (Component::*)()>;
     info.hasFixedTick = !std::is_same_v<decltype(&T::fixedTick), void (Component::*)(float)>;
+    using PointerHandler = void (Component::*)(const PointerEvent&);
+    info.handlesPointer = !std::is_same_v<decltype(&T::onPointerDown), PointerHandler> ||
+                          !std::is_same_v<decltype(&T::onPointerUp), PointerHandler> ||
+                          !std::is_same_v<decltype(&T::onPointerClick), PointerHandler>;
     TypeBuilder<T> builder(info);
     if constexpr (requires { T::declare(builder); }) T::declare(builder);
     return info;

@@ -117,6 +117,8 @@ struct TypeInfo {
     bool hasTick = false;
     bool hasLateTick = false;
     bool hasFixedTick = false;
+    // Overrides a pointer moment: the interface sends presses to the nearest object carrying one.
+    bool handlesPointer = false;
 
     bool isA(const TypeInfo& other) const;
     // Base type's fields first, then this type's, each in declaration order.

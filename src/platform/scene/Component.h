@@ -15,6 +15,7 @@
 
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/PointerEvent.h"
 #include "platform/scene/SlabAllocator.h"
 #include "platform/time/Routine.h"
 
@@ -27,7 +28,6 @@ class Collider;
 class SceneObject;
 class World;
 struct ControllerHit;
-struct PointerEvent;
 template <class T>
 class TypeBuilder;
 
