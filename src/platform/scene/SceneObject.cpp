@@ -128,6 +128,7 @@ std::string SceneObject::path() const {
 
 void SceneObject::invalidatePose() {
     ++poseVersion_;
+    ++anyPoseVersion_;
     // A dirty object's descendants are dirty too: reading any of them first cleans its ancestors.
     if (worldDirty_) {
         for (SceneObject* c : children_)

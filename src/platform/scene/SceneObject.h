@@ -101,6 +101,9 @@ public:
     // Changes whenever the world pose changes (also through a parent): lets moving colliders and
     // renderers sync only when needed.
     uint64_t poseVersion() const { return poseVersion_; }
+    // Changes whenever any object's world pose changes: a system mirroring many poses (the physics
+    // world) skips its per-object scan while nothing has moved.
+    static uint64_t anyPoseVersion() { return anyPoseVersion_; }
 
     // Components.
     template <class T>
@@ -179,6 +182,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1};
     uint64_t poseVersion_ = 0;
+    static inline uint64_t anyPoseVersion_ = 0;
 };
 
 template <class T>

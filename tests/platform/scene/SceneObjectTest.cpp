@@ -66,6 +66,21 @@ TEST_F(Transforms, MovingAParentMovesChildrenAndBumpsTheirPoseVersion) {
     ExpectNear(child->position(), {3, 1, 0});
 }
 
+TEST_F(Transforms, TheSceneWidePoseVersionMovesOnlyWithSomePose) {
+    SceneObject* o = make("o");
+    SceneObject* other = make("other");
+    uint64_t before = SceneObject::anyPoseVersion();
+    o->setName("renamed");
+    o->setLayer(3);
+    (void)other->position();
+    EXPECT_EQ(SceneObject::anyPoseVersion(), before);
+    other->setLocalScale({2, 2, 2});
+    EXPECT_NE(SceneObject::anyPoseVersion(), before);
+    before = SceneObject::anyPoseVersion();
+    o->rotate({0, 90, 0});
+    EXPECT_NE(SceneObject::anyPoseVersion(), before);
+}
+
 TEST_F(Transforms, SiblingIndexReadsAndMoves) {
     SceneObject* p = make("p");
     SceneObject* a = make("a", p);
