@@ -13,6 +13,7 @@
 //   - A finger that goes down and up between two frames shows Began in one frame and Ended in the next.
 
 #include "platform/math/Math.h"
+#include "platform/scene/PointerEvent.h"
 
 namespace platform {
 
@@ -34,12 +35,7 @@ struct Pointer {
 using Touch = Pointer;
 using TouchPhase = PointerPhase;
 
-// What components hear in onPointerDown, onPointerUp and onPointerClick.
-struct PointerEvent {
-    int pointerId = 0;
-    Vec2 position{0};       // where the pointer is now
-    Vec2 pressPosition{0};  // where it went down
-    Vec2 delta{0};
-};
+// Components hear pointers as a PointerEvent (platform/scene/PointerEvent.h) in onPointerDown,
+// onPointerUp and onPointerClick.
 
 }  // namespace platform
