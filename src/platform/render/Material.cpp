@@ -1,0 +1,29 @@
+#include "platform/render/Material.h"
+
+namespace platform {
+
+ORBIT_REGISTER_ASSET(Material)
+
+void Material::declare(RecordBuilder<Material>& r) {
+    r.field("color", &Material::color);
+    r.field("pattern", &Material::pattern);
+    r.field("patternColor", &Material::patternColor);
+    r.field("textureScale", &Material::textureScale);
+    r.field("textureOffset", &Material::textureOffset);
+    r.field("transparent", &Material::transparent);
+    r.field("unlit", &Material::unlit);
+}
+
+std::shared_ptr<Material> Material::create(Color color, TexturePattern pattern) {
+    auto m = std::make_shared<Material>(color);
+    m->pattern = pattern;
+    return m;
+}
+
+std::shared_ptr<Material> Material::clone() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->path = path.empty() ? std::string() : path + " (instance)";
+    return copy;
+}
+
+}  // namespace platform
