@@ -1,0 +1,274 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Events.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/FrameLoop.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Far enough for any cafe; keeps a ray's end point finite for an unbounded length.
+constexpr float kMaxRayLength = 1e5f;
+// Rebalance the broadphase tree once this share of colliders came or went since the last rebuild.
+constexpr float kRebuildShare = 0.1f;
+
+Collider& ColliderOf(const btCollisionObject* body) {
+    return *static_cast<Collider*>(body->getUserPointer());
+}
+
+bool RaySees(const btBroadphaseProxy* proxy, LayerMask mask, const Collider* ignore) {
+    const Collider& c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    // The live layer, so that a layer change counts at once.
+    return &c != ignore && !c.isDestroyed() && ((mask >> c.object().layer()) & 1u) != 0;
+}
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, LayerMask mask_, const Collider* ignore_)
+        : ClosestRayResultCallback(from, to), mask(mask_), ignore(ignore_) {
+        // The default convex ray test can miss a box top by a centimetre in single precision.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    LayerMask mask;
+    const Collider* ignore;
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    AllRays(Vec3 origin_, Vec3 direction_, float length_, LayerMask mask_, const Collider* ignore_,
+            std::vector<RaycastHit>& out_)
+        : origin(origin_), direction(direction_), length(length_), mask(mask_), ignore(ignore_), out(out_) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_collisionObject = r.m_collisionObject;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.collider = &ColliderOf(r.m_collisionObject);
+        hit.distance = r.m_hitFraction * length;
+        hit.point = origin + direction * hit.distance;
+        hit.normal = math::Normalized(detail::FromBullet(n));
+        out.push_back(hit);
+        // Leaves the closest fraction alone, so that every hit along the ray is reported.
+        return m_closestHitFraction;
+    }
+    Vec3 origin, direction;
+    float length;
+    LayerMask mask;
+    const Collider* ignore;
+    std::vector<RaycastHit>& out;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<Collider*> colliders;
+    std::vector<CharacterMover*> movers;
+    // Switched on since the last physics step: their shape fields may still be written after onEnable
+    // (code that adds a collider and then sizes it), so queries check them in full.
+    std::vector<Ref<Collider>> fresh;
+    uint64_t syncedPoses = ~uint64_t(0);
+    int triggers = 0;
+    size_t changesSinceRebuild = 0;
+};
+
+PhysicsWorld& PhysicsWorld::instance() {
+    // Never destroyed: colliders may still switch off while the program's statics go away.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    FrameLoop::instance().addPhysicsHook([this](float) { stepSync(); });
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+btCollisionWorld& PhysicsWorld::bulletWorld() {
+    return impl_->world;
+}
+
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+
+int PhysicsWorld::triggerCount() const {
+    return impl_->triggers;
+}
+
+// --- membership -----------------------------------------------------------------------------------
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.inWorld_) return;
+    Impl& w = *impl_;
+    if (!c.body_) {
+        c.body_ = std::make_unique<btCollisionObject>();
+        c.body_->setUserPointer(&c);
+        c.body_->setCollisionFlags(c.isMover() ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                               : btCollisionObject::CF_STATIC_OBJECT);
+    }
+    c.sync();
+    ++stats_.syncs;
+    // Bullet's own filter carries the layer too, for raw queries against this world.
+    w.world.addCollisionObject(c.body_.get(), static_cast<int>(layerBit(c.syncedLayer_)),
+                               btBroadphaseProxy::AllFilter);
+    c.inWorld_ = true;
+    c.slot_ = static_cast<int>(w.colliders.size());
+    w.colliders.push_back(&c);
+    if (CharacterMover* m = c.asMover()) w.movers.push_back(m);
+    if (c.syncedTrigger_) ++w.triggers;
+    w.fresh.emplace_back(&c);
+    ++w.changesSinceRebuild;
+}
+
+void PhysicsWorld::remove(Collider& c, bool quietly) {
+    if (!c.inWorld_) return;
+    Impl& w = *impl_;
+    w.world.removeCollisionObject(c.body_.get());
+    c.inWorld_ = false;
+    Collider* last = w.colliders.back();
+    w.colliders[c.slot_] = last;
+    last->slot_ = c.slot_;
+    w.colliders.pop_back();
+    c.slot_ = -1;
+    ++w.changesSinceRebuild;
+
+    if (c.syncedTrigger_) {
+        --w.triggers;
+        for (size_t i = 0; i < w.movers.size(); ++i) {
+            CharacterMover& m = *w.movers[i];
+            auto it = std::find(m.inside_.begin(), m.inside_.end(), Ref<Collider>(&c));
+            if (it == m.inside_.end()) continue;
+            m.inside_.erase(it);
+            if (!quietly) triggerEvent(false, c, m);
+        }
+    }
+    if (CharacterMover* m = c.asMover()) {
+        w.movers.erase(std::find(w.movers.begin(), w.movers.end(), m));
+        std::vector<Ref<Collider>> left;
+        left.swap(m->inside_);
+        if (!quietly)
+            for (Ref<Collider>& t : left)
+                if (Collider* trigger = t.get()) triggerEvent(false, *trigger, *m);
+    }
+}
+
+// --- keeping up with the scene --------------------------------------------------------------------
+
+void PhysicsWorld::resync(Collider& c) {
+    Impl& w = *impl_;
+    const bool wasTrigger = c.syncedTrigger_;
+    c.sync();
+    ++stats_.syncs;
+    if (wasTrigger != c.syncedTrigger_) w.triggers += c.syncedTrigger_ ? 1 : -1;
+    c.body_->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(layerBit(c.syncedLayer_));
+    w.world.updateSingleAabb(c.body_.get());
+}
+
+void PhysicsWorld::syncPending() {
+    for (Ref<Collider>& r : impl_->fresh)
+        if (Collider* c = r.get(); c && c->inWorld_ && c->outOfDate()) resync(*c);
+}
+
+void PhysicsWorld::syncTransforms() {
+    Impl& w = *impl_;
+    if (!w.fresh.empty()) syncPending();
+    const uint64_t poses = SceneObject::anyPoseVersion();
+    if (poses == w.syncedPoses) return;
+    w.syncedPoses = poses;
+    for (Collider* c : w.colliders)
+        if (c->object().poseVersion() != c->syncedPose_) resync(*c);
+}
+
+void PhysicsWorld::stepSync() {
+    Impl& w = *impl_;
+    w.fresh.clear();
+    for (Collider* c : w.colliders)
+        if (c->outOfDate()) resync(*c);
+    w.syncedPoses = SceneObject::anyPoseVersion();
+    if (w.changesSinceRebuild > kRebuildShare * static_cast<float>(w.colliders.size())) {
+        // Colliders inserted one at a time leave a lopsided tree; a pooled cup coming back does not.
+        w.broadphase.optimize();
+        w.changesSinceRebuild = 0;
+    }
+}
+
+// --- ray casts ------------------------------------------------------------------------------------
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask,
+                           const Collider* ignore) {
+    ++stats_.rays;
+    const float dirLength = math::Length(direction);
+    if (!(dirLength > 0) || !(maxDistance > 0) || mask == 0) return false;
+    syncTransforms();
+    const Vec3 dir = direction / dirLength;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = detail::ToBullet(origin);
+    const btVector3 to = detail::ToBullet(origin + dir * length);
+    ClosestRay cb(from, to, mask, ignore);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.collider = &ColliderOf(cb.m_collisionObject);
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::Normalized(detail::FromBullet(cb.m_hitNormalWorld));
+    return true;
+}
+
+size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                                LayerMask mask, const Collider* ignore) {
+    ++stats_.rays;
+    hits.clear();
+    const float dirLength = math::Length(direction);
+    if (!(dirLength > 0) || !(maxDistance > 0) || mask == 0) return 0;
+    syncTransforms();
+    const Vec3 dir = direction / dirLength;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    AllRays cb(origin, dir, length, mask, ignore, hits);
+    impl_->world.rayTest(detail::ToBullet(origin), detail::ToBullet(origin + dir * length), cb);
+    // Ties (two faces at one distance) fall back on creation order, so results never depend on the
+    // broadphase's layout.
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->handle().index < b.collider->handle().index;
+    });
+    return hits.size();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, const Collider* ignore) {
+    std::vector<RaycastHit> hits;
+    raycastAll(origin, direction, maxDistance, hits, mask, ignore);
+    return hits;
+}
+
+// --- trigger events -------------------------------------------------------------------------------
+
+void PhysicsWorld::triggerEvent(bool enter, Collider& trigger, CharacterMover& mover) {
+    // Either side may be switched off or destroyed by a handler: re-read both before each step.
+    const Ref<Collider> triggerRef(&trigger);
+    const Ref<CharacterMover> moverRef(&mover);
+    detail::SendToComponents(trigger.object(), [&](Component& c) {
+        if (CharacterMover* m = moverRef.get()) enter ? c.onTriggerEnter(*m) : c.onTriggerExit(*m);
+    });
+    if (!moverRef || !triggerRef) return;
+    detail::SendToComponents(mover.object(), [&](Component& c) {
+        if (Collider* t = triggerRef.get()) enter ? c.onTriggerEnter(*t) : c.onTriggerExit(*t);
+    });
+    if (Collider* t = triggerRef.get(); t && !t->isDestroyed()) (enter ? t->onEnter : t->onExit).invoke();
+}
+
+}  // namespace platform
