@@ -205,7 +205,7 @@ void CharacterMover::move(Vec3 motion) {
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
 
     deliverTouches();
-    if (isInWorld() && (world.triggerCount() > 0 || !inside_.empty())) updateTriggers();
+    if (isInWorld() && !isDestroyed() && (world.triggerCount() > 0 || !inside_.empty())) updateTriggers();
     moving_ = false;
 }
 
@@ -279,7 +279,8 @@ bool CharacterMover::standsOn(const SweepResult& down, Vec3 c, Vec3 start) const
 Vec3 CharacterMover::depenetrate(Vec3 c) {
     PhysicsWorld& world = PhysicsWorld::instance();
     for (int pass = 0; pass < kRecoverPasses; ++pass) {
-        placeBody(c);
+        // The contact test reads the body's pose and bounds from its shape: no broadphase update.
+        body().getWorldTransform().setOrigin(detail::ToBullet(c));
         Overlaps overlaps(*this, &body());
         world.bulletWorld().contactTest(&body(), overlaps);
         ++world.stats_.contactTests;

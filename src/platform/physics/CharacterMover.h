@@ -4,7 +4,8 @@
 // falls under gravity. Every collider it touches during a move, the ground under it included, is
 // reported to the components of its object as onControllerHit before the move returns, once per
 // collider per move; standing still on a pad reports that pad every frame, since gravity presses the
-// mover onto it. Triggers do not block it; it goes in and out of them (see Collider.h).
+// mover onto it. Triggers, and colliders on the mover's own object, do not block it; it goes in and
+// out of triggers (see Collider.h). Other movers block it like any solid collider.
 //
 // The mover reads its object's transform at the start of every move, so writing the object's
 // position directly (a teleport) moves it. Switched off it neither moves nor reports. The capsule
