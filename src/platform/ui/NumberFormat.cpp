@@ -1,0 +1,40 @@
+#include "platform/ui/NumberFormat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+std::string_view numberGroupSeparator() {
+    return ",";
+}
+
+std::string formatN0(int64_t value, std::string_view separator) {
+    // Work on the magnitude as unsigned so that the most negative value has one too.
+    const bool negative = value < 0;
+    uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string digits = std::to_string(magnitude);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 * separator.size() + 1);
+    if (negative) out.push_back('-');
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.append(separator);
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string formatN0(int64_t value) {
+    return formatN0(value, numberGroupSeparator());
+}
+
+std::string formatN0(double value) {
+    if (std::isnan(value)) return "NaN";
+    constexpr double kLimit = 9.2e18;  // inside int64
+    if (value >= kLimit) return formatN0(std::numeric_limits<int64_t>::max());
+    if (value <= -kLimit) return formatN0(std::numeric_limits<int64_t>::min());
+    const double rounded = std::round(value);  // halves away from zero
+    return formatN0(static_cast<int64_t>(rounded == 0 ? 0.0 : rounded));
+}
+
+}  // namespace platform

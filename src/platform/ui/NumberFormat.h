@@ -1,0 +1,19 @@
+#pragma once
+
+// The "n0" number format: grouped thousands, no decimals (1234567 -> "1,234,567").
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string formatN0(int64_t value, std::string_view separator);
+std::string formatN0(int64_t value);
+// Rounded to the nearest integer, halves away from zero, as money is shown.
+std::string formatN0(double value);
+
+// The group separator "n0" uses by default.
+std::string_view numberGroupSeparator();
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/RichText.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+TEST(NumberFormatN0, GroupsThousandsOfWholeNumbers) {
+    struct Case {
+        int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1,000"},
+        {12345, "12,345"},
+        {1234567, "1,234,567"},
+        {100000000, "100,000,000"},
+        {-1, "-1"},
+        {-999, "-999"},
+        {-1000, "-1,000"},
+        {-1234567, "-1,234,567"},
+        {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
+        {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatN0(c.value), c.text) << c.value;
+}
+
+TEST(NumberFormatN0, RoundsFractionsHalfAwayFromZero) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.4, "0"}, {0.5, "1"}, {2.5, "3"}, {-2.5, "-3"}, {-0.4, "0"}, {1234.56, "1,235"}, {999.5, "1,000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatN0(c.value), c.text) << c.value;
+}
+
+TEST(NumberFormatN0, UsesTheGivenSeparator) {
+    EXPECT_EQ(formatN0(int64_t{1234567}, "."), "1.234.567");
+    EXPECT_EQ(formatN0(int64_t{-1234567}, "\xC2\xA0"),
+              "-1\xC2\xA0"
+              "234\xC2\xA0"
+              "567");
+}
+
+const Color kWhite{1, 1, 1, 1};
+const Color kGreen{0, 1, 0, 1};
+
+TEST(RichTextTags, SplitTheTextIntoColouredRuns) {
+    struct Case {
+        const char* text;
+        std::vector<TextRun> runs;
+    };
+    const Color halfRed{1, 0, 0, 128 / 255.0f};
+    const Color blue{0, 0, 1, 1};
+    const Case cases[] = {
+        {"plain", {{"plain", kWhite}}},
+        {"CARRY <color=#00ff00ff>3</color> CUPS", {{"CARRY ", kWhite}, {"3", kGreen}, {" CUPS", kWhite}}},
+        {"<color=#00FF00>go</color>", {{"go", kGreen}}},
+        {"<color=#ff000080>a</color>b", {{"a", halfRed}, {"b", kWhite}}},
+        {"<color=blue>x<color=#00ff00>y</color>z</color>!",
+         {{"x", blue}, {"y", kGreen}, {"z", blue}, {"!", kWhite}}},
+        {"<COLOR=GREEN>up</COLOR>", {{"up", kGreen}}},
+        // Unclosed tags colour the rest; a closing tag with nothing open stays text.
+        {"a<color=#00ff00>b", {{"a", kWhite}, {"b", kGreen}}},
+        {"a</color>b", {{"a</color>b", kWhite}}},
+        // Tags that cannot be read are text.
+        {"<color=#12>x</color>", {{"<color=#12>x</color>", kWhite}}},
+        {"<b>bold</b>", {{"<b>bold</b>", kWhite}}},
+        {"1 < 2 > 0", {{"1 < 2 > 0", kWhite}}},
+        {"open <color=#00ff00", {{"open <color=#00ff00", kWhite}}},
+        {"<color=#00ff00></color>", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseRichText(c.text, kWhite), c.runs) << c.text;
+}
+
+TEST(RichTextTags, ReadColoursInEveryWrittenForm) {
+    EXPECT_EQ(parseColor("#00ff00ff"), kGreen);
+    EXPECT_EQ(parseColor("#0f0"), kGreen);
+    EXPECT_EQ(parseColor("\"#00ff00\""), kGreen);
+    EXPECT_EQ(parseColor("Green"), kGreen);
+    EXPECT_EQ(parseColor("#00ff0"), std::nullopt);
+    EXPECT_EQ(parseColor("#00gg00"), std::nullopt);
+    EXPECT_EQ(parseColor("mauve"), std::nullopt);
+    EXPECT_EQ(parseColor(""), std::nullopt);
+}
+
+}  // namespace
