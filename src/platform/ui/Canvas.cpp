@@ -1,0 +1,105 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/app/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+ORBIT_REGISTER(Canvas)
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+uint64_t g_enableCount = 0;
+}  // namespace
+
+void Canvas::declare(TypeBuilder<Canvas>& t) {
+    t.field("mode", &Canvas::mode_);
+    t.field("referenceResolution", &Canvas::referenceResolution_);
+    t.field("matchWidthOrHeight", &Canvas::match_);
+    t.field("fitSafeArea", &Canvas::fitSafeArea_);
+    t.field("sortOrder", &Canvas::sortOrder_);
+}
+
+void Canvas::forceUpdateCanvases() {
+    layoutCanvases();
+}
+
+std::vector<Canvas*> Canvas::roots() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Enabled())
+        if (c->isRoot() && c->object().isLive()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_
+                                              : a->enabledOrder_ < b->enabledOrder_;
+    });
+    return out;
+}
+
+bool Canvas::isRoot() const {
+    for (SceneObject* p = object().parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return false;
+    return true;
+}
+
+RectTransform& Canvas::rectTransform() {
+    auto* rt = getComponent<RectTransform>();
+    if (!rt) rt = object().addComponent<RectTransform>();
+    return *rt;
+}
+
+void Canvas::onCreate() {
+    rectTransform();
+}
+
+void Canvas::onEnable() {
+    enabledOrder_ = ++g_enableCount;
+    Enabled().push_back(this);
+    // Placed at once, so that elements made before the next layout pass land on the right pixels.
+    if (isRoot()) placeOnScreen();
+}
+
+void Canvas::onDisable() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+float Canvas::scaleFactor() const {
+    if (mode_ == CanvasMode::WorldSpace) return 1;
+    const ScreenRect area =
+        fitSafeArea_ ? Screen::safeArea() : ScreenRect{0, 0, float(Screen::width()), float(Screen::height())};
+    if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || area.width <= 0 || area.height <= 0)
+        return 1;
+    // Blend in log space, so that halfway between twice as wide and half as tall is unscaled.
+    const float w = std::log2(area.width / referenceResolution_.x);
+    const float h = std::log2(area.height / referenceResolution_.y);
+    const float m = std::clamp(match_, 0.0f, 1.0f);
+    return std::exp2(w + (h - w) * m);
+}
+
+void Canvas::placeOnScreen() {
+    if (mode_ != CanvasMode::ScreenSpace) return;
+    const ScreenRect area =
+        fitSafeArea_ ? Screen::safeArea() : ScreenRect{0, 0, float(Screen::width()), float(Screen::height())};
+    const float s = scaleFactor();
+    RectTransform& rt = rectTransform();
+    rt.setPivot(Vec2{0.5f});
+    rt.setSizeDelta(Vec2{area.width, area.height} / s);
+    // Written only when they change: every element under the canvas follows its pose.
+    SceneObject& o = object();
+    if (o.rotation() != math::kIdentity) o.setRotation(math::kIdentity);
+    const Vec3 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0};
+    if (o.position() != centre) o.setPosition(centre);
+    const Vec3 parentScale = o.parent() ? o.parent()->lossyScale() : Vec3{1};
+    auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
+    const Vec3 scale{divide(s, parentScale.x), divide(s, parentScale.y), divide(1, parentScale.z)};
+    if (o.localScale() != scale) o.setLocalScale(scale);
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+ORBIT_REGISTER(RectTransform)
+
+void RectTransform::declare(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin_);
+    t.field("anchorMax", &RectTransform::anchorMax_);
+    t.field("pivot", &RectTransform::pivot_);
+    t.field("sizeDelta", &RectTransform::sizeDelta_);
+    t.field("anchoredPosition", &RectTransform::anchoredPosition_);
+}
+
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    SceneObject* parent = object().parent();
+    if (!parent) return nullptr;
+    // A canvas's own rectangle comes from the screen, not from whatever it sits under.
+    if (object().getComponent<Canvas>()) return nullptr;
+    return parent->getComponent<RectTransform>();
+}
+
+Vec2 RectTransform::size() const {
+    const RectTransform* parent = parentRect();
+    if (!parent) return sizeDelta_;
+    return parent->size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+void RectTransform::setSize(Vec2 size) {
+    const RectTransform* parent = parentRect();
+    sizeDelta_ = parent ? size - parent->size() * (anchorMax_ - anchorMin_) : size;
+}
+
+UiRect RectTransform::rect() const {
+    const Vec2 s = size();
+    return {-pivot_ * s, s};
+}
+
+Vec2 RectTransform::anchorOffset() const {
+    const RectTransform* parent = parentRect();
+    if (!parent) return Vec2{0};
+    const UiRect pr = parent->rect();
+    const Vec2 anchorPoint = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return pr.min + pr.size * anchorPoint;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    if (!parentRect()) return anchoredPosition_;
+    const Vec2 local{object().localPosition()};
+    if (!placed_) return local != Vec2{0} ? local - anchorOffset() : anchoredPosition_;
+    if (placedParent_.handle() != ObjectRef(object().parent()).handle()) return local - anchorOffset();
+    return local != placedLocal_ ? local - placedOffset_ : anchoredPosition_;
+}
+
+void RectTransform::setAnchoredPosition(Vec2 p) {
+    anchoredPosition_ = p;
+    if (!parentRect()) return;
+    const Vec2 offset = anchorOffset();
+    const Vec3 local = object().localPosition();
+    const Vec2 want = p + offset;
+    if (Vec2(local) != want) object().setLocalPosition({want.x, want.y, local.z});
+    placed_ = true;
+    placedLocal_ = want;
+    placedOffset_ = offset;
+    placedParent_ = ObjectRef(object().parent());
+}
+
+void RectTransform::placeAt(Vec2 localPosition) {
+    setAnchoredPosition(localPosition - anchorOffset());
+}
+
+void RectTransform::applyLayout() {
+    if (!parentRect()) return;  // a canvas root is placed by its canvas
+    anchoredPosition_ = anchoredPosition();
+    setAnchoredPosition(anchoredPosition_);
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+    const UiRect r = rect();
+    const Mat4& m = object().localToWorld();
+    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
+    return {at(r.min.x, r.min.y), at(r.min.x, r.max().y), at(r.max().x, r.max().y), at(r.max().x, r.min.y)};
+}
+
+UiRect RectTransform::screenRect() const {
+    const auto corners = worldCorners();
+    Vec2 lo{corners[0]}, hi{corners[0]};
+    for (const Vec3& c : corners) {
+        lo = glm::min(lo, Vec2(c));
+        hi = glm::max(hi, Vec2(c));
+    }
+    return {lo, hi - lo};
+}
+
+Vec2 RectTransform::screenToLocal(Vec2 screen) const {
+    // The element's plane seen straight on: invert the x/y part of its transform.
+    const Mat4& m = object().localToWorld();
+    const glm::mat2 linear{Vec2(m[0]), Vec2(m[1])};
+    const float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return Vec2{1e30f};
+    return glm::inverse(linear) * (screen - Vec2(m[3]));
+}
+
+bool RectTransform::containsScreenPoint(Vec2 screen) const {
+    return rect().contains(screenToLocal(screen));
+}
+
+}  // namespace platform

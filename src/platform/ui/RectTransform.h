@@ -1,0 +1,93 @@
+#pragma once
+
+// The rectangle of an interface element, anchored in its parent's rectangle.
+//
+// The object's transform stays the truth about where the element is: its world position is the pixel
+// position of the rectangle's pivot on a screen canvas, and its local position is in canvas units
+// from the parent's pivot. The anchored position is the pivot's offset from the point the anchors mark
+// in the parent, and the layout pass keeps it when the parent's rectangle changes (a new screen size),
+// moving the object to match. Writing the transform directly (an icon flying to a counter, a panel
+// sliding in) moves the anchored position along with it.
+//
+// On its first layout, an element whose object still sits at local (0, 0) takes its place from the
+// anchored position written in its scene file; one already placed elsewhere (a copy made at a screen
+// position) stays where it is.
+
+#include "platform/math/Math.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Component.h"
+
+#include <array>
+
+namespace platform {
+
+struct UiRect {
+    Vec2 min{0};
+    Vec2 size{0};
+    Vec2 max() const { return min + size; }
+    Vec2 center() const { return min + size * 0.5f; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
+    }
+    bool operator==(const UiRect&) const = default;
+};
+
+class RectTransform : public Component {
+    ORBIT_COMPONENT(RectTransform, Component)
+public:
+    static void declare(TypeBuilder<RectTransform>& t);
+
+    // Anchors: fractions of the parent's rectangle; min == max pins the element to a point.
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    void setAnchorMin(Vec2 a) { anchorMin_ = a; }
+    void setAnchorMax(Vec2 a) { anchorMax_ = a; }
+    void setAnchors(Vec2 min, Vec2 max);
+    // The point the element is placed and turned by, as a fraction of its own rectangle.
+    Vec2 pivot() const { return pivot_; }
+    void setPivot(Vec2 p) { pivot_ = p; }
+    // Size beyond the span of the anchors: the whole size when both anchors meet.
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(Vec2 p);
+    // Moves the pivot to a point in the parent's local units; the anchored position follows.
+    void placeAt(Vec2 localPosition);
+
+    // Size in canvas units, and the rectangle around the pivot in the object's local units.
+    Vec2 size() const;
+    void setSize(Vec2 size);  // keeps the anchors, changes sizeDelta
+    UiRect rect() const;
+
+    // Corners in world space (pixels on a screen canvas): bottom-left, top-left, top-right, bottom-right.
+    std::array<Vec3, 4> worldCorners() const;
+    // The pixel box around the corners on a screen canvas.
+    UiRect screenRect() const;
+    // A pixel position in the element's local units (its rectangle is rect()).
+    Vec2 screenToLocal(Vec2 screen) const;
+    bool containsScreenPoint(Vec2 screen) const;
+
+    // The rectangle of the parent element; null at a canvas root or under an object that is none.
+    RectTransform* parentRect() const;
+
+    // Layout pass: places the object from the anchored position in the current parent rectangle.
+    void applyLayout();
+
+private:
+    Vec2 anchorOffset() const;  // where the anchors put the pivot, in the parent's local units
+
+    Vec2 anchorMin_{0.5f};
+    Vec2 anchorMax_{0.5f};
+    Vec2 pivot_{0.5f};
+    Vec2 sizeDelta_{100};
+    Vec2 anchoredPosition_{0};
+
+    // What the last layout saw, to tell its own placement from a move made by someone else.
+    bool placed_ = false;
+    Vec2 placedLocal_{0};
+    Vec2 placedOffset_{0};
+    ObjectRef placedParent_;
+};
+
+}  // namespace platform
