@@ -1,0 +1,174 @@
+#include "UiFixture.h"
+#include "platform/ui/GlyphAtlas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+class DrawList : public testing_support::UiFixture {
+protected:
+    Image* image(SceneObject* parent, const std::string& name, Vec2 size, Color color = {1, 1, 1, 1}) {
+        RectTransform* rt = element(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+        auto* img = rt->object().addComponent<Image>();
+        img->setColor(color);
+        return img;
+    }
+    UiDrawList draw() {
+        layout();
+        UiDrawList list;
+        buildDrawList(list);
+        return list;
+    }
+    // Colours of the commands' first vertices: tells which element drew where in the order.
+    static std::vector<float> reds(const UiDrawList& list) {
+        std::vector<float> out;
+        for (const UiDrawCommand& c : list.commands)
+            for (size_t i = c.first; i < c.first + c.count; i += 6)
+                out.push_back(list.vertices[i].color.r);
+        return out;
+    }
+    static float area(const UiDrawList& list) {
+        float a = 0;
+        for (size_t i = 0; i + 2 < list.vertices.size(); i += 3) {
+            const Vec2 p0{list.vertices[i].position}, p1{list.vertices[i + 1].position},
+                p2{list.vertices[i + 2].position};
+            a += std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) / 2;
+        }
+        return a;
+    }
+    Canvas* canvas = nullptr;
+    void SetUp() override {
+        UiFixture::SetUp();
+        canvas = makeCanvas();
+    }
+};
+
+TEST_F(DrawList, ParentsDrawBeforeChildrenAndSiblingOrderSetsTheRest) {
+    SceneObject* root = &canvas->object();
+    Image* a = image(root, "a", {100, 100}, {0.1f, 0, 0, 1});
+    image(&a->object(), "a-child", {50, 50}, {0.2f, 0, 0, 1});
+    Image* b = image(root, "b", {100, 100}, {0.3f, 0, 0, 1});
+    EXPECT_THAT(reds(draw()), ::testing::ElementsAre(0.1f, 0.2f, 0.3f));
+
+    a->object().setAsLastSibling();  // "drawn on top"
+    EXPECT_THAT(reds(draw()), ::testing::ElementsAre(0.3f, 0.1f, 0.2f));
+
+    a->object().setActive(false);
+    b->setEnabled(false);
+    EXPECT_TRUE(draw().vertices.empty());
+}
+
+TEST_F(DrawList, CanvasesDrawInSortOrderAndADisabledCanvasDrawsNothing) {
+    Canvas* front = makeCanvas("Front");
+    front->setSortOrder(5);
+    image(&front->object(), "front", {10, 10}, {0.9f, 0, 0, 1});
+    image(&canvas->object(), "back", {10, 10}, {0.4f, 0, 0, 1});
+    EXPECT_THAT(reds(draw()), ::testing::ElementsAre(0.4f, 0.9f));
+    front->setEnabled(false);
+    EXPECT_THAT(reds(draw()), ::testing::ElementsAre(0.4f));
+}
+
+TEST_F(DrawList, FillAmountsAreHeldWithinZeroAndOne) {
+    Image* img = image(&canvas->object(), "gauge", {100, 100});
+    struct Case {
+        float written, read;
+    };
+    for (Case c : {Case{-0.5f, 0}, Case{0, 0}, Case{0.25f, 0.25f}, Case{1, 1}, Case{7, 1}, Case{NAN, 0}}) {
+        img->setFillAmount(c.written);
+        EXPECT_EQ(img->fillAmount(), c.read) << c.written;
+    }
+}
+
+TEST_F(DrawList, AFilledImageCoversItsFillAmountOfTheRectangle) {
+    Image* img = image(&canvas->object(), "gauge", {200, 200});
+    img->setImageType(ImageType::Filled);
+    const float full = 200 * 200;
+    // A radial fill sweeps an angle: in a square its area is proportional at every eighth of a turn.
+    for (FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial})
+        for (float amount : {0.0f, 0.125f, 0.25f, 0.5f, 0.625f, 0.875f, 1.0f}) {
+            img->setFillMethod(method);
+            img->setFillAmount(amount);
+            EXPECT_NEAR(area(draw()), full * amount, 1.0f) << int(method) << " " << amount;
+        }
+}
+
+TEST_F(DrawList, ARadialFillSweepsFromItsOriginInItsDirection) {
+    Image* img = image(&canvas->object(), "clock", {200, 200});
+    img->setImageType(ImageType::Filled);
+    img->setFillMethod(FillMethod::Radial);
+    img->setFillAmount(0.25f);
+    auto centroid = [&] {
+        const UiDrawList list = draw();
+        Vec2 sum{0};
+        for (const UiVertex& v : list.vertices)
+            sum += Vec2(v.position);
+        return sum / float(list.vertices.size()) - Vec2{540, 960};
+    };
+    // From the bottom, clockwise: the quarter between bottom and left.
+    Vec2 c = centroid();
+    EXPECT_LT(c.x, -10);
+    EXPECT_LT(c.y, -10);
+    img->setFillClockwise(false);  // towards the right instead
+    c = centroid();
+    EXPECT_GT(c.x, 10);
+    EXPECT_LT(c.y, -10);
+    img->setFillOrigin(2);  // from the top, anticlockwise: towards the left
+    c = centroid();
+    EXPECT_LT(c.x, -10);
+    EXPECT_GT(c.y, 10);
+}
+
+TEST_F(DrawList, SlicedImagesKeepTheirCornersAtAnySize) {
+    Image* panel = image(&canvas->object(), "panel", {600, 300});
+    panel->setSprite(Sprite::load("RoundedRect"));
+    panel->setImageType(ImageType::Sliced);
+    const UiDrawList list = draw();
+    ASSERT_EQ(list.vertices.size(), 9u * 6u);
+    EXPECT_NEAR(area(list), 600 * 300, 0.5f);
+    // The bottom-left corner piece is the sprite's 40-pixel border, unstretched.
+    const UiVertex& bl = list.vertices[0];
+    const UiVertex& tr = list.vertices[2];
+    EXPECT_NEAR(tr.position.x - bl.position.x, 40, 1e-3f);
+    EXPECT_NEAR(tr.position.y - bl.position.y, 40, 1e-3f);
+    EXPECT_NEAR(bl.uv.y, 1, 1e-6f);  // the bottom row of the image
+}
+
+TEST_F(DrawList, AMaskClipsItsChildrenButNotItself) {
+    Image* viewport = image(&canvas->object(), "viewport", {200, 100});
+    viewport->object().addComponent<RectMask>();
+    image(&viewport->object(), "row", {300, 300});
+    const UiDrawList list = draw();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_FALSE(list.commands[0].clipped);
+    ASSERT_TRUE(list.commands[1].clipped);
+    EXPECT_FLOAT_EQ(list.commands[1].clip.x, 440);
+    EXPECT_FLOAT_EQ(list.commands[1].clip.y, 910);
+    EXPECT_FLOAT_EQ(list.commands[1].clip.width, 200);
+    EXPECT_FLOAT_EQ(list.commands[1].clip.height, 100);
+}
+
+TEST_F(DrawList, TextDrawsFromTheGlyphAtlasInItsTagColours) {
+    RectTransform* rt =
+        element(&canvas->object(), "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 100});
+    auto* text = rt->object().addComponent<Text>();
+    text->setText("SELL <color=#00ff00ff>15</color> CUPS");
+    text->setColor({1, 1, 1, 1});
+    const UiDrawList list = draw();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].texture, &GlyphAtlas::instance().texture());
+    int green = 0;
+    for (const UiVertex& v : list.vertices)
+        green += v.color == Color{0, 1, 0, 1};
+    EXPECT_EQ(green, 2 * 6);                          // the two digits
+    EXPECT_EQ(list.vertices.size(), size_t(10 * 6));  // "SELL15CUPS": spaces draw nothing
+}
+
+}  // namespace
