@@ -1,5 +1,6 @@
 #include "platform/ui/Joystick.h"
 
+#include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ void Joystick::declare(TypeBuilder<Joystick>& t) {
 }
 
 Vec2 Joystick::direction() const {
+    // A script's "joystick X Y" stands in for the thumb while it is set.
+    if (std::optional<Vec2> scripted = Input::scriptedJoystick()) return *scripted;
     return direction_;
 }
 

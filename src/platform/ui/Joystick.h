@@ -6,7 +6,7 @@
 //   Floating  the base appears under the thumb when it presses and hides on release.
 //   Dynamic   as floating, and the base follows the thumb when it goes past the base's radius.
 // direction() points from the base's centre to the thumb, in units of the base's radius, at most 1
-// long; zero while nothing holds it.
+// long; zero while nothing holds it. A script's "joystick X Y" line overrides it while set.
 
 #include "platform/math/Math.h"
 #include "platform/reflect/TypeBuilder.h"

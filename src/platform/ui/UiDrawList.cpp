@@ -59,12 +59,15 @@ void buildDrawList(UiDrawList& out) {
             const Mat4& m = v.object->localToWorld();
             for (const UiMesh::Run& run : mesh.runs()) {
                 UiDrawCommand* cmd = out.commands.empty() ? nullptr : &out.commands.back();
+                const int layer = world ? v.canvas->object().layer() : 0;
                 const bool same =
-                    cmd && cmd->texture == run.texture && cmd->world == world && cmd->clipped == v.clipped &&
+                    cmd && cmd->texture == run.texture && cmd->world == world && cmd->layer == layer &&
+                    cmd->clipped == v.clipped &&
                     (!v.clipped || (cmd->clip.x == v.clip.x && cmd->clip.y == v.clip.y &&
                                     cmd->clip.width == v.clip.width && cmd->clip.height == v.clip.height));
                 if (!same) {
-                    out.commands.push_back({run.texture, world, v.clipped, v.clip, out.vertices.size(), 0});
+                    out.commands.push_back(
+                        {run.texture, world, layer, v.clipped, v.clip, out.vertices.size(), 0});
                     cmd = &out.commands.back();
                 }
                 for (size_t i = run.first; i < run.first + run.count; ++i) {

@@ -19,6 +19,7 @@ class SceneObject;
 struct UiDrawCommand {
     const UiTexture* texture = nullptr;  // null: plain colour
     bool world = false;
+    int layer = 0;  // a world canvas's object layer, for the cameras' culling masks
     bool clipped = false;
     ScreenRect clip;
     size_t first = 0;  // into the vertices, three per triangle
