@@ -1,10 +1,10 @@
 #include "platform/ui/ContentSizeFitter.h"
 
-#include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 
 namespace platform {
 
@@ -28,7 +28,7 @@ void ContentSizeFitter::applyLayout() {
     } else if (auto* text = getComponent<Text>(); text && text->enabled()) {
         // Fitted in height only, a text wraps at the width it has.
         preferred = text->preferredSize(fitX ? 0 : current.x);
-    } else if (auto* image = getComponent<Image>(); image && image->enabled() && image->sprite()) {
+    } else if (auto* image = getComponent<UiImage>(); image && image->enabled() && image->sprite()) {
         preferred = image->sprite()->size();
     }
     rt->setSize({fitX ? preferred.x : current.x, fitY ? preferred.y : current.y});

@@ -17,7 +17,8 @@ constexpr int kMaxRasterSize = 160;
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::instance() {
-    static GlyphAtlas atlas;
+    // Never freed, like the built-in sprites: its image must not die after the renderer's tables.
+    static GlyphAtlas& atlas = *new GlyphAtlas();
     return atlas;
 }
 

@@ -27,7 +27,8 @@ Sprite::Sprite(std::string name, int width, int height, Vec4 border)
 }
 
 AssetPtr<Sprite> Sprite::load(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
+    // Never freed: images outliving the renderer's tables at exit would tell it about their deaths.
+    static auto& cache = *new std::map<std::string, std::shared_ptr<Sprite>, std::less<>>();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Sprite> sprite = PaintBuiltInSprite(name);
     if (sprite) cache.emplace(std::string(name), sprite);

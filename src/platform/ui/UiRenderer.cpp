@@ -15,7 +15,7 @@ struct Uploaded {
 };
 
 std::unordered_map<uint64_t, Uploaded>& Uploads() {
-    static std::unordered_map<uint64_t, Uploaded> uploads;
+    static auto& uploads = *new std::unordered_map<uint64_t, Uploaded>();
     return uploads;
 }
 

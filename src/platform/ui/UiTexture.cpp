@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 std::function<void(uint64_t)>& ReleaseListener() {
-    static std::function<void(uint64_t)> listener;
+    static auto& listener = *new std::function<void(uint64_t)>();
     return listener;
 }
 uint64_t g_nextTextureId = 1;
@@ -15,7 +15,6 @@ uint64_t g_nextTextureId = 1;
 UiTexture::UiTexture(int width, int height)
     : width_(width), height_(height), pixels_(size_t(width) * size_t(height) * 4, 0), id_(g_nextTextureId++) {
     ORBIT_ASSERT(width > 0 && height > 0, "an interface image needs a size");
-    ReleaseListener();  // made before any image, so it outlives the ones kept in statics
 }
 
 UiTexture::~UiTexture() {

@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 #include "platform/ui/GlyphAtlas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiImage.h"
 
 #include <gmock/gmock.h>
 
@@ -15,9 +15,9 @@ namespace {
 
 class DrawList : public testing_support::UiFixture {
 protected:
-    Image* image(SceneObject* parent, const std::string& name, Vec2 size, Color color = {1, 1, 1, 1}) {
+    UiImage* image(SceneObject* parent, const std::string& name, Vec2 size, Color color = {1, 1, 1, 1}) {
         RectTransform* rt = element(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
-        auto* img = rt->object().addComponent<Image>();
+        auto* img = rt->object().addComponent<UiImage>();
         img->setColor(color);
         return img;
     }
@@ -53,9 +53,9 @@ protected:
 
 TEST_F(DrawList, ParentsDrawBeforeChildrenAndSiblingOrderSetsTheRest) {
     SceneObject* root = &canvas->object();
-    Image* a = image(root, "a", {100, 100}, {0.1f, 0, 0, 1});
+    UiImage* a = image(root, "a", {100, 100}, {0.1f, 0, 0, 1});
     image(&a->object(), "a-child", {50, 50}, {0.2f, 0, 0, 1});
-    Image* b = image(root, "b", {100, 100}, {0.3f, 0, 0, 1});
+    UiImage* b = image(root, "b", {100, 100}, {0.3f, 0, 0, 1});
     EXPECT_THAT(reds(draw()), ::testing::ElementsAre(0.1f, 0.2f, 0.3f));
 
     a->object().setAsLastSibling();  // "drawn on top"
@@ -77,7 +77,7 @@ TEST_F(DrawList, CanvasesDrawInSortOrderAndADisabledCanvasDrawsNothing) {
 }
 
 TEST_F(DrawList, FillAmountsAreHeldWithinZeroAndOne) {
-    Image* img = image(&canvas->object(), "gauge", {100, 100});
+    UiImage* img = image(&canvas->object(), "gauge", {100, 100});
     struct Case {
         float written, read;
     };
@@ -88,7 +88,7 @@ TEST_F(DrawList, FillAmountsAreHeldWithinZeroAndOne) {
 }
 
 TEST_F(DrawList, AFilledImageCoversItsFillAmountOfTheRectangle) {
-    Image* img = image(&canvas->object(), "gauge", {200, 200});
+    UiImage* img = image(&canvas->object(), "gauge", {200, 200});
     img->setImageType(ImageType::Filled);
     const float full = 200 * 200;
     // A radial fill sweeps an angle: in a square its area is proportional at every eighth of a turn.
@@ -101,7 +101,7 @@ TEST_F(DrawList, AFilledImageCoversItsFillAmountOfTheRectangle) {
 }
 
 TEST_F(DrawList, ARadialFillSweepsFromItsOriginInItsDirection) {
-    Image* img = image(&canvas->object(), "clock", {200, 200});
+    UiImage* img = image(&canvas->object(), "clock", {200, 200});
     img->setImageType(ImageType::Filled);
     img->setFillMethod(FillMethod::Radial);
     img->setFillAmount(0.25f);
@@ -127,7 +127,7 @@ TEST_F(DrawList, ARadialFillSweepsFromItsOriginInItsDirection) {
 }
 
 TEST_F(DrawList, SlicedImagesKeepTheirCornersAtAnySize) {
-    Image* panel = image(&canvas->object(), "panel", {600, 300});
+    UiImage* panel = image(&canvas->object(), "panel", {600, 300});
     panel->setSprite(Sprite::load("RoundedRect"));
     panel->setImageType(ImageType::Sliced);
     const UiDrawList list = draw();
@@ -142,7 +142,7 @@ TEST_F(DrawList, SlicedImagesKeepTheirCornersAtAnySize) {
 }
 
 TEST_F(DrawList, AMaskClipsItsChildrenButNotItself) {
-    Image* viewport = image(&canvas->object(), "viewport", {200, 100});
+    UiImage* viewport = image(&canvas->object(), "viewport", {200, 100});
     viewport->object().addComponent<RectMask>();
     image(&viewport->object(), "row", {300, 300});
     const UiDrawList list = draw();

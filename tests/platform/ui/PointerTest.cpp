@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "support/Recorder.h"
 
 #include <gmock/gmock.h>
@@ -50,13 +50,13 @@ protected:
         UiFixture::TearDown();
     }
     // A box of `size` centred at pixel `centre` (the canvas is 1:1 with the screen here).
-    Image* box(SceneObject* parent, const std::string& name, Vec2 centre, Vec2 size) {
+    UiImage* box(SceneObject* parent, const std::string& name, Vec2 centre, Vec2 size) {
         RectTransform* rt = element(parent, name, {0, 0}, {0, 0}, {0.5f, 0.5f}, size);
         rt->object().setPosition({centre, 0});
-        return rt->object().addComponent<Image>();
+        return rt->object().addComponent<UiImage>();
     }
     Button* button(const std::string& name, Vec2 centre, Vec2 size = {200, 100}) {
-        Image* img = box(&canvas->object(), name, centre, size);
+        UiImage* img = box(&canvas->object(), name, centre, size);
         auto* b = img->object().addComponent<Button>();
         auto* r = img->object().addComponent<Recorder>();
         r->tag = name;
@@ -143,7 +143,7 @@ TEST_F(Pointers, AnInactiveOrDisabledButtonIsNotPressed) {
 
 TEST_F(Pointers, ADisabledButtonLooksTinted) {
     Button* b = button("Buy", {540, 960});
-    auto* img = b->getComponent<Image>();
+    auto* img = b->getComponent<UiImage>();
     img->setColor({1, 0.5f, 0, 1});
     EXPECT_EQ(img->drawnColor(), img->color());
     b->setInteractable(false);
@@ -184,7 +184,7 @@ TEST_F(Pointers, ThePressGoesToTheTopmostElementAndUpToItsHandler) {
 }
 
 TEST_F(Pointers, GameComponentsHearPointerMomentsOfTheirElement) {
-    Image* gift = box(&canvas->object(), "Gift", {300, 300}, {100, 100});
+    UiImage* gift = box(&canvas->object(), "Gift", {300, 300}, {100, 100});
     gift->object().addComponent<PointerLog>();
     down({310, 290});
     up({320, 300});
@@ -232,10 +232,10 @@ protected:
         RectTransform* area = element(&canvas->object(), "Joystick", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0});
         RectTransform* base =
             element(&area->object(), "Base", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300});
-        base->object().addComponent<Image>()->setSprite(Sprite::load("JoystickBase"));
+        base->object().addComponent<UiImage>()->setSprite(Sprite::load("JoystickBase"));
         RectTransform* knob =
             element(&base->object(), "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120});
-        knob->object().addComponent<Image>()->setSprite(Sprite::load("JoystickKnob"));
+        knob->object().addComponent<UiImage>()->setSprite(Sprite::load("JoystickKnob"));
         auto* j = area->object().addComponent<Joystick>();
         j->setMode(mode);
         j->setParts(base, knob);

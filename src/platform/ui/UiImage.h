@@ -19,10 +19,10 @@ ORBIT_ENUM(ImageType, Simple, Sliced, Filled)
 enum class FillMethod { Horizontal, Vertical, Radial };
 ORBIT_ENUM(FillMethod, Horizontal, Vertical, Radial)
 
-class Image : public Graphic {
-    ORBIT_COMPONENT(Image, Graphic)
+class UiImage : public Graphic {
+    ORBIT_COMPONENT(UiImage, Graphic)
 public:
-    static void declare(TypeBuilder<Image>& t);
+    static void declare(TypeBuilder<UiImage>& t);
 
     const AssetPtr<Sprite>& sprite() const { return sprite_; }
     void setSprite(AssetPtr<Sprite> sprite) { sprite_ = std::move(sprite); }

@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/UiImage.h"
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"
@@ -9,34 +9,34 @@
 
 namespace platform {
 
-ORBIT_REGISTER(Image)
+ORBIT_REGISTER(UiImage)
 
-void Image::declare(TypeBuilder<Image>& t) {
-    t.field("sprite", &Image::sprite_);
-    t.field("type", &Image::type_);
-    t.field("fillMethod", &Image::fillMethod_);
-    t.field("fillOrigin", &Image::fillOrigin_);
-    t.field("fillClockwise", &Image::fillClockwise_);
-    t.field("fillAmount", &Image::fillAmount_);
-    t.field("preserveAspect", &Image::preserveAspect_);
-    t.field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier_);
-    t.op("SetFillAmount", &Image::setFillAmount);
+void UiImage::declare(TypeBuilder<UiImage>& t) {
+    t.field("sprite", &UiImage::sprite_);
+    t.field("type", &UiImage::type_);
+    t.field("fillMethod", &UiImage::fillMethod_);
+    t.field("fillOrigin", &UiImage::fillOrigin_);
+    t.field("fillClockwise", &UiImage::fillClockwise_);
+    t.field("fillAmount", &UiImage::fillAmount_);
+    t.field("preserveAspect", &UiImage::preserveAspect_);
+    t.field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier_);
+    t.op("SetFillAmount", &UiImage::setFillAmount);
 }
 
-float Image::fillAmount() const {
+float UiImage::fillAmount() const {
     return std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f);
 }
 
-void Image::setFillAmount(float amount) {
+void UiImage::setFillAmount(float amount) {
     fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
-void Image::setNativeSize() {
+void UiImage::setNativeSize() {
     if (!sprite_) return;
     if (auto* rt = rectTransform()) rt->setSize(sprite_->size());
 }
 
-void Image::build(UiMesh& out) {
+void UiImage::build(UiMesh& out) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     UiRect r = rt->rect();
@@ -64,7 +64,7 @@ void Image::build(UiMesh& out) {
     }
 }
 
-void Image::buildSliced(UiMesh& out, const UiRect& r, Color c) {
+void UiImage::buildSliced(UiMesh& out, const UiRect& r, Color c) {
     const UiTexture* texture = sprite_ ? &sprite_->texture() : nullptr;
     if (!sprite_ || sprite_->border() == Vec4{0}) {
         out.quad(texture, r.min, r.max(), Vec2{0}, Vec2{1}, c);
@@ -94,7 +94,7 @@ void Image::buildSliced(UiMesh& out, const UiRect& r, Color c) {
                      c);
 }
 
-void Image::buildFilled(UiMesh& out, const UiRect& r, Color c) {
+void UiImage::buildFilled(UiMesh& out, const UiRect& r, Color c) {
     const UiTexture* texture = sprite_ ? &sprite_->texture() : nullptr;
     const float amount = fillAmount();
     if (amount <= 0) return;
