@@ -15,6 +15,9 @@ namespace {
 
 // Far enough for any cafe; keeps a ray's end point finite for an unbounded length.
 constexpr float kMaxRayLength = 1e5f;
+// A ray starting inside a shape meets it at distance 0 or not at all, depending on how deep; it
+// starts on or in the shape when it meets it closer than this, and then it does not see that shape.
+constexpr float kStartsInside = 1e-4f;
 // Rebalance the broadphase tree once this share of colliders came or went since the last rebuild.
 constexpr float kRebuildShare = 0.1f;
 
@@ -29,12 +32,18 @@ bool RaySees(const btBroadphaseProxy* proxy, LayerMask mask, const Collider* ign
 }
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, LayerMask mask_, const Collider* ignore_)
-        : ClosestRayResultCallback(from, to), mask(mask_), ignore(ignore_) {
+    ClosestRay(const btVector3& from, const btVector3& to, float length_, LayerMask mask_,
+               const Collider* ignore_)
+        : ClosestRayResultCallback(from, to), length(length_), mask(mask_), ignore(ignore_) {
         // The default convex ray test can miss a box top by a centimetre in single precision.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction * length < kStartsInside) return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    float length;
     LayerMask mask;
     const Collider* ignore;
 };
@@ -47,6 +56,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction * length < kStartsInside) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
@@ -218,7 +228,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = detail::ToBullet(origin);
     const btVector3 to = detail::ToBullet(origin + dir * length);
-    ClosestRay cb(from, to, mask, ignore);
+    ClosestRay cb(from, to, length, mask, ignore);
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     hit.collider = &ColliderOf(cb.m_collisionObject);

@@ -32,7 +32,8 @@ public:
     // --- ray casts
     // Rays see every collider in the world, triggers and movers included, whose layer is in `mask`,
     // except `ignore` (a caster's own collider or mover: a ground ray starting at a character's feet).
-    // The direction need not be unit length; a zero direction or length meets nothing.
+    // A ray does not see a shape it starts inside of or on the surface of. The direction need not be
+    // unit length; a zero direction or length meets nothing.
 
     // The nearest hit within maxDistance, if any.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, LayerMask mask = kAllLayers,

@@ -10,7 +10,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
     Vec3 point{0};
     Vec3 normal{0};      // unit, facing the ray's origin
-    float distance = 0;  // from the origin along the ray; 0 when the ray starts inside the shape
+    float distance = 0;  // from the origin along the ray
 
     SceneObject& object() const { return collider->object(); }
 };

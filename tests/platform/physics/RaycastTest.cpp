@@ -165,6 +165,30 @@ TEST_F(Raycast, SwitchedOffDestroyedAndInactiveCollidersAreNotSeen) {
     EXPECT_EQ(physics().colliderCount(), 1u);
 }
 
+TEST_F(Raycast, ARayDoesNotSeeAShapeItStartsIn) {
+    block("Crate", {-6, 1, 0}, {2, 2, 2});  // top at 2
+    struct Case {
+        float startHeight;
+        const char* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {1.0f, "Floor", 1},        {1.9f, "Floor", 1.9f},   {1.999f, "Floor", 1.999f},
+        {2.0f, "Floor", 2},  // on the surface counts as inside
+        {2.005f, "Crate", 0.005f}, {2.02f, "Crate", 0.02f}, {3, "Crate", 1},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics().raycast({-6, c.startHeight, 0.3f}, kDown, 5, hit)) << c.startHeight;
+        EXPECT_EQ(hit.object().name(), c.expected) << c.startHeight;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.startHeight;
+        std::vector<RaycastHit> all;
+        physics().raycastAll({-6, c.startHeight, 0.3f}, kDown, 5, all);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front().object().name(), c.expected) << c.startHeight;
+    }
+}
+
 TEST_F(Raycast, RaysSeeTriggersAndCanIgnoreOneCollider) {
     pad->isTrigger = true;
     pad->refresh();
