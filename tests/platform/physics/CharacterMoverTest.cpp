@@ -203,6 +203,22 @@ TEST_F(Mover, FallsOffAnEdge) {
     EXPECT_EQ(c.probe->hits.back(), "Floor");
 }
 
+TEST_F(Mover, AColliderMovedIntoTheMoverPushesItOutAndIsTouched) {
+    Character c = character({0, 0, 0});
+    settle(c);
+    // A door leaf swings through where the character stands: 0.2 into its side.
+    BoxCollider* door = block("Door", {0.5f, 1, 5}, {0.4f, 2, 3});
+    door->object().setPosition({0.5f, 1, 0});
+    c.probe->clear();
+    walk(c, Vec3(0), 1);
+    EXPECT_THAT(c.probe->hits, ::testing::UnorderedElementsAre("Door", "Floor"));
+    EXPECT_NEAR(c.object->position().x, 0.3f - 0.5f - kSkin, 2e-3f) << "out by the overlap and a skin";
+    EXPECT_NEAR(c.object->position().y, kSkin, kMillimetre);
+    // Out of it, it stays put.
+    walk(c, Vec3(0), 5);
+    EXPECT_NEAR(c.object->position().x, -0.2f - kSkin, 2e-3f);
+}
+
 TEST_F(Mover, ASwitchedOffMoverNeitherMovesNorReports) {
     Character c = character({0, 0, 0});
     settle(c);
