@@ -10,7 +10,8 @@
 // the trigger's own object hears onTriggerEnter / onTriggerExit with the mover, the mover's object
 // hears the same with the trigger, and the trigger's onEnter / onExit lists run. Switching either side
 // off while the mover is inside counts as going out. Components hear these events only while their
-// object is active (disabled components too); the lists run whatever their targets' state.
+// object is active (disabled components too); the lists run whatever their targets' state, except
+// those of a trigger being destroyed.
 
 #include "platform/math/Math.h"
 #include "platform/reflect/CallbackList.h"
@@ -42,9 +43,9 @@ public:
     bool isMover() const { return isMover_; }
     // Solid and in the world: what movers stop at (triggers and switched-off colliders are not).
     bool blocksMovers() const { return inWorld_ && !syncedTrigger_; }
-    // Re-reads the pose and the shape fields now. Pose changes are picked up by themselves; shape
-    // fields (size, radius, centre...) written at run time otherwise take effect at the next physics
-    // step.
+    // Re-reads the pose and the fields now. Pose and layer changes are picked up by themselves; the
+    // shape fields (size, radius, centre...) and the trigger flag written at run time otherwise take
+    // effect at the next physics step (or at once when written in the frame the collider came on).
     void refresh();
 
     // --- fields
