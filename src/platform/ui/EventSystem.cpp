@@ -1,6 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/app/Screen.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -78,6 +80,17 @@ ScrollRect* ScrollAbove(SceneObject* element) {
 EventSystem& EventSystem::instance() {
     static EventSystem system;
     return system;
+}
+
+SceneObject* EventSystem::pickWorld(Vec2 screen) {
+    const Camera* camera = Camera::main();
+    if (!camera) return nullptr;
+    const Camera::Ray ray = camera->screenPointToRay(screen);
+    RaycastHit hit;
+    if (!PhysicsWorld::instance().raycast(ray.origin, ray.direction, kWorldPickDistance, hit,
+                                          camera->cullingMask))
+        return nullptr;
+    return &hit.object();
 }
 
 float EventSystem::dragThreshold() const {

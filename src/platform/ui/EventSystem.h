@@ -49,9 +49,13 @@ public:
     // The object a press at this position would go to; null when none handles it.
     SceneObject* pressTarget(Vec2 screen) const;
 
-    // Finds the object of the collider under a screen position, through the main camera.
+    // Finds the object of the collider under a screen position. By default pickWorld; null for none.
     using WorldPicker = std::function<SceneObject*(Vec2 screen)>;
     void setWorldPicker(WorldPicker picker) { worldPicker_ = std::move(picker); }
+    // The object of the nearest collider on the main camera's ray through a pixel, within
+    // kWorldPickDistance, among the layers the camera draws; null when there is none.
+    static SceneObject* pickWorld(Vec2 screen);
+    static constexpr float kWorldPickDistance = 100;
 
     // Pixels a pointer moves before it drags a scroll view instead of pressing what is under it.
     float dragThreshold() const;
@@ -70,7 +74,7 @@ private:
     };
 
     std::map<int, PointerState> pointers_;
-    WorldPicker worldPicker_;
+    WorldPicker worldPicker_ = &EventSystem::pickWorld;
 };
 
 }  // namespace platform
