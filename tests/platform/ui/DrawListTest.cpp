@@ -171,4 +171,53 @@ TEST_F(DrawList, TextDrawsFromTheGlyphAtlasInItsTagColours) {
     EXPECT_EQ(list.vertices.size(), size_t(10 * 6));  // "SELL15CUPS": spaces draw nothing
 }
 
+TEST_F(DrawList, AWorldCanvasDrawsInTheWorldOnItsLayer) {
+    Canvas* label = makeCanvas("PadLabel");
+    label->setMode(CanvasMode::WorldSpace);
+    SceneObject& o = label->object();
+    o.setLayer(3);
+    o.setPosition({0, 2, 5});
+    o.setLocalScale(Vec3{0.01f});
+    label->rectTransform().setSizeDelta({200, 100});
+    image(&o, "amount", {100, 100}, {1, 1, 0, 1});
+    const UiDrawList list = draw();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_TRUE(list.commands[0].world);
+    EXPECT_EQ(list.commands[0].layer, 3);
+    Vec3 lo{1e9f}, hi{-1e9f};
+    for (const UiVertex& v : list.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    EXPECT_NEAR(lo.x, -0.5f, 1e-4f);
+    EXPECT_NEAR(hi.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(lo.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(hi.y, 2.5f, 1e-4f);
+    EXPECT_NEAR(lo.z, 5, 1e-4f);
+    // The screen canvas is untouched by it: world canvases are not laid over the screen.
+    EXPECT_FLOAT_EQ(label->scaleFactor(), 1);
+}
+
+TEST_F(DrawList, BestFitShrinksATextUntilItFits) {
+    RectTransform* rt =
+        element(&canvas->object(), "cash", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 70});
+    auto* text = rt->object().addComponent<Text>();
+    text->setText("1,234,567,890");
+    text->setFontSize(80);
+    text->setWrap(false);
+    EXPECT_FLOAT_EQ(text->shownFontSize(), 80);
+    text->setBestFit(true);
+    const float shown = text->shownFontSize();
+    EXPECT_LT(shown, 80);
+    EXPECT_GE(shown, 10);
+    TextStyle style;
+    style.font = Font::get(FontStyle::Regular);
+    style.size = shown;
+    EXPECT_LE(measureText(text->text(), style).x, 260);
+    style.size = shown + 1;
+    EXPECT_GT(measureText(text->text(), style).x, 260);
+    text->setMinFontSize(40);
+    EXPECT_FLOAT_EQ(text->shownFontSize(), 40);  // never below the least size, even if it overflows
+}
+
 }  // namespace
