@@ -370,6 +370,29 @@ TEST_F(AnimatorTest, AOneBoneArmIsAimedAtItsGoal) {
     EXPECT_NEAR(glm::dot(-arm->up(), Vec3(0, 0, 1)), 1.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, ACopyKeepsTheDeclaredStatesAndStartsFresh) {
+    SceneObject* original = world().createObjectIn(&world().templates(), "Visitor");
+    auto* animator = original->addComponent<Animator>();
+    AnimatorLayer layer = LocomotionLayer();
+    layer.states = {{"Move", "ZombieMove", 2}};
+    animator->layers = {layer};
+    animator->parameters = {{"V", 0.3f}};
+    animator->limbLength = 0.7f;
+
+    SceneObject* copy = world().copy(*original);
+    auto* copied = copy->getComponent<Animator>();
+    ASSERT_EQ(copied->layers.size(), 1u);
+    ASSERT_EQ(copied->layers[0].transitions.size(), 2u);
+    EXPECT_EQ(copied->layers[0].transitions[1].condition, AnimCondition::Less);
+    EXPECT_EQ(copied->layers[0].states[0].pose, "ZombieMove");
+    EXPECT_EQ(copied->limbLength, 0.7f);
+    step();
+    // V starts above the threshold: the copy walks, at its state's speed.
+    EXPECT_EQ(copied->currentState(), "Move");
+    step();
+    EXPECT_NEAR(copied->stateTime(), 2 / 60.0f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
     Character c = MakeCharacter();
     step(2);

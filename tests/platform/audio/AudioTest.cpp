@@ -156,6 +156,19 @@ TEST_F(AudioTest, VolumeScalesWhatIsHeardEvenWhilePlaying) {
     }
 }
 
+TEST_F(AudioTest, ACopiedSourceKeepsItsClipAndSettings) {
+    SceneObject* original = world().createObjectIn(&world().templates(), "Cup");
+    auto* s = original->addComponent<AudioSource>();
+    s->setClip(AudioClip::named("Drinking"));
+    s->volume = 0.4f;
+    s->loop = true;
+    auto* copy = world().copy(*original)->getComponent<AudioSource>();
+    EXPECT_EQ(copy->clip, s->clip);
+    EXPECT_EQ(copy->volume, 0.4f);
+    EXPECT_TRUE(copy->loop);
+    EXPECT_FALSE(copy->isPlaying());
+}
+
 TEST_F(AudioTest, WithEveryVoiceBusyTheOldestIsCutOff) {
     auto clip = AudioClip::named("Blender");
     std::vector<Mixer::VoiceId> voices;
