@@ -33,13 +33,18 @@ void Canvas::forceUpdateCanvases() {
 
 std::vector<Canvas*> Canvas::roots() {
     std::vector<Canvas*> out;
+    roots(out);
+    return out;
+}
+
+void Canvas::roots(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Enabled())
         if (c->isRoot() && c->object().isLive()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_
                                               : a->enabledOrder_ < b->enabledOrder_;
     });
-    return out;
 }
 
 bool Canvas::isRoot() const {
@@ -68,6 +73,14 @@ void Canvas::onEnable() {
 void Canvas::onDisable() {
     auto& list = Enabled();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+// A canvas changes which rectangle its object's element hangs from.
+Canvas::Canvas() {
+    RectTransform::touchStructure();
+}
+Canvas::~Canvas() {
+    RectTransform::touchStructure();
 }
 
 float Canvas::scaleFactor() const {

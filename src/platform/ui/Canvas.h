@@ -26,12 +26,15 @@ class Canvas : public Component {
     ORBIT_COMPONENT(Canvas, Component)
 public:
     static void declare(TypeBuilder<Canvas>& t);
+    Canvas();
+    ~Canvas() override;
 
     // Lays every canvas out now: rectangles, fitters and layout groups. Runs on its own before input
     // is handled and before drawing; call it after moving things when positions are needed at once.
     static void forceUpdateCanvases();
     // Enabled root canvases of the running scene whose objects are active, in drawing order.
     static std::vector<Canvas*> roots();
+    static void roots(std::vector<Canvas*>& out);  // the same into a list kept by the caller
 
     CanvasMode mode() const { return mode_; }
     void setMode(CanvasMode m) { mode_ = m; }

@@ -10,6 +10,20 @@ namespace platform {
 
 ORBIT_REGISTER(ContentSizeFitter)
 
+namespace {
+int g_enabled = 0;
+}
+
+int ContentSizeFitter::enabledCount() {
+    return g_enabled;
+}
+void ContentSizeFitter::onEnable() {
+    ++g_enabled;
+}
+void ContentSizeFitter::onDisable() {
+    --g_enabled;
+}
+
 void ContentSizeFitter::declare(TypeBuilder<ContentSizeFitter>& t) {
     t.field("horizontalFit", &ContentSizeFitter::horizontalFit_);
     t.field("verticalFit", &ContentSizeFitter::verticalFit_);

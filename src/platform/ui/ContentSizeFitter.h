@@ -25,6 +25,11 @@ public:
     // Layout pass: resizes the element before its children are placed.
     void applyLayout();
 
+    // How many are enabled in the running scene: the layout pass skips looking for none.
+    static int enabledCount();
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     FitMode horizontalFit_ = FitMode::Unconstrained;
     FitMode verticalFit_ = FitMode::PreferredSize;

@@ -8,6 +8,20 @@ namespace platform {
 
 ORBIT_REGISTER(LayoutGroup)
 
+namespace {
+int g_enabled = 0;
+}
+
+int LayoutGroup::enabledCount() {
+    return g_enabled;
+}
+void LayoutGroup::onEnable() {
+    ++g_enabled;
+}
+void LayoutGroup::onDisable() {
+    --g_enabled;
+}
+
 void LayoutGroup::declare(TypeBuilder<LayoutGroup>& t) {
     t.field("direction", &LayoutGroup::direction_);
     t.field("padding", &LayoutGroup::padding_);

@@ -34,6 +34,11 @@ public:
     // Layout pass: places the children inside the element's current rectangle.
     void applyLayout();
 
+    // How many are enabled in the running scene: the layout pass skips looking for none.
+    static int enabledCount();
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     LayoutDirection direction_ = LayoutDirection::Vertical;
     Vec4 padding_{0};

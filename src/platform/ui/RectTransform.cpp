@@ -14,6 +14,24 @@ void RectTransform::declare(TypeBuilder<RectTransform>& t) {
     t.field("anchoredPosition", &RectTransform::anchoredPosition_);
 }
 
+namespace {
+uint64_t g_structureEpoch = 1;
+}
+
+uint64_t RectTransform::structureEpoch() {
+    return g_structureEpoch;
+}
+void RectTransform::touchStructure() {
+    ++g_structureEpoch;
+}
+
+RectTransform::RectTransform() {
+    touchStructure();
+}
+RectTransform::~RectTransform() {
+    touchStructure();
+}
+
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
@@ -22,9 +40,14 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 RectTransform* RectTransform::parentRect() const {
     SceneObject* parent = object().parent();
     if (!parent) return nullptr;
+    // Asked for many times in every layout pass: looked up again only when the tree changed.
+    if (parent == cachedParentObject_ && cachedEpoch_ == g_structureEpoch) return cachedParentRect_.get();
+    cachedParentObject_ = parent;
+    cachedEpoch_ = g_structureEpoch;
     // A canvas's own rectangle comes from the screen, not from whatever it sits under.
-    if (object().getComponent<Canvas>()) return nullptr;
-    return parent->getComponent<RectTransform>();
+    cachedParentRect_ =
+        object().getComponent<Canvas>() ? nullptr : Ref<RectTransform>(parent->getComponent<RectTransform>());
+    return cachedParentRect_.get();
 }
 
 Vec2 RectTransform::size() const {

@@ -36,6 +36,13 @@ class RectTransform : public Component {
     ORBIT_COMPONENT(RectTransform, Component)
 public:
     static void declare(TypeBuilder<RectTransform>& t);
+    RectTransform();
+    ~RectTransform() override;
+
+    // Moves whenever an element or a canvas is made or freed anywhere: cached lookups of the parent
+    // element are checked against it.
+    static uint64_t structureEpoch();
+    static void touchStructure();
 
     // Anchors: fractions of the parent's rectangle; min == max pins the element to a point.
     Vec2 anchorMin() const { return anchorMin_; }
@@ -88,6 +95,11 @@ private:
     Vec2 placedLocal_{0};
     Vec2 placedOffset_{0};
     ObjectRef placedParent_;
+
+    // The parent element as last looked up, for the object's parent at that time.
+    mutable const SceneObject* cachedParentObject_ = nullptr;
+    mutable uint64_t cachedEpoch_ = 0;
+    mutable Ref<RectTransform> cachedParentRect_;
 };
 
 }  // namespace platform

@@ -77,7 +77,6 @@ void Text::relayout() {
     const float pixelsPerUnit = onScreen ? std::abs(object().lossyScale().y) : 1.0f;
 
     Key key;
-    key.text = text_;
     key.font = font_;
     key.size = fontSize_;
     key.lineSpacing = lineSpacing_;
@@ -92,7 +91,7 @@ void Text::relayout() {
     key.raster = GlyphAtlas::rasterSize(fontSize_ * pixelsPerUnit);
     GlyphAtlas& atlas = GlyphAtlas::instance();
     key.atlasGeneration = atlas.generation();
-    if (laidOut_ && key == key_) return;
+    if (laidOut_ && key == key_ && text_ == keyText_) return;
 
     shownSize_ = shownFontSize();
     const int raster = GlyphAtlas::rasterSize(shownSize_ * pixelsPerUnit);
@@ -102,7 +101,8 @@ void Text::relayout() {
         if (atlas.generation() == generation) break;  // the atlas started over half-way: once more
     }
     key.atlasGeneration = atlas.generation();
-    key_ = std::move(key);
+    key_ = key;
+    keyText_ = text_;
     laidOut_ = true;
 }
 

@@ -63,7 +63,6 @@ private:
 
     // What the cached layout was made from.
     struct Key {
-        std::string text;
         FontStyle font;
         float size, lineSpacing;
         TextAnchor alignment;
@@ -76,6 +75,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key key_{};
+    std::string keyText_;
     bool laidOut_ = false;
     TextLayout layout_;
     float shownSize_ = 40;

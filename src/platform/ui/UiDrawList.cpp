@@ -1,5 +1,6 @@
 #include "platform/ui/UiDrawList.h"
 
+#include "platform/log/Assert.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask.h"
@@ -17,11 +18,10 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(Canvas& canvas, SceneObject& o, bool clipped, ScreenRect clip,
-           const std::function<void(const UiVisit&)>& visit) {
+void Visit(Canvas& canvas, SceneObject& o, bool clipped, ScreenRect clip, UiVisitor visit, void* context) {
     if (!o.activeInHierarchy()) return;
     if (auto* nested = o.getComponent<Canvas>(); nested && nested != &canvas && !nested->enabled()) return;
-    visit({&canvas, &o, clipped, clip});
+    visit(context, {&canvas, &o, clipped, clip});
     if (auto* mask = o.getComponent<RectMask>();
         mask && mask->enabled() && canvas.mode() == CanvasMode::ScreenSpace)
         if (auto* rt = o.getComponent<RectTransform>()) {
@@ -31,20 +31,28 @@ void Visit(Canvas& canvas, SceneObject& o, bool clipped, ScreenRect clip,
             clipped = true;
         }
     for (SceneObject* child : o.children())
-        Visit(canvas, *child, clipped, clip, visit);
+        Visit(canvas, *child, clipped, clip, visit, context);
 }
 
 }  // namespace
 
-void visitCanvases(const std::function<void(const UiVisit&)>& visit) {
-    for (Canvas* canvas : Canvas::roots())
-        Visit(*canvas, canvas->object(), false, {}, visit);
+void visitCanvasesWith(UiVisitor visitor, void* context) {
+    // Kept between walks; visitors only read, so no walk starts inside another.
+    static std::vector<Canvas*> canvases;
+    static bool walking = false;
+    ORBIT_ASSERT(!walking, "a canvas walk started inside another");
+    walking = true;
+    Canvas::roots(canvases);
+    for (Canvas* canvas : canvases)
+        Visit(*canvas, canvas->object(), false, {}, visitor, context);
+    walking = false;
 }
 
 void buildDrawList(UiDrawList& out) {
     out.clear();
-    UiMesh mesh;
-    std::vector<Component*> graphics;
+    // Kept from frame to frame, so that drawing allocates nothing once they have grown.
+    static UiMesh mesh;
+    static std::vector<Component*> graphics;
     visitCanvases([&](const UiVisit& v) {
         const bool world = v.canvas->mode() == CanvasMode::WorldSpace;
         if (v.clipped && (v.clip.width <= 0 || v.clip.height <= 0)) return;
@@ -70,11 +78,23 @@ void buildDrawList(UiDrawList& out) {
                         {run.texture, world, layer, v.clipped, v.clip, out.vertices.size(), 0});
                     cmd = &out.commands.back();
                 }
-                for (size_t i = run.first; i < run.first + run.count; ++i) {
-                    UiVertex vertex = mesh.vertices()[i];
-                    vertex.position = Vec3(m * Vec4(vertex.position, 1));
-                    if (!world) vertex.position.z = 0;
-                    out.vertices.push_back(vertex);
+                const size_t at = out.vertices.size();
+                out.vertices.resize(at + run.count);
+                const UiVertex* src = mesh.vertices().data() + run.first;
+                UiVertex* dst = out.vertices.data() + at;
+                if (world) {
+                    for (size_t i = 0; i < run.count; ++i) {
+                        dst[i] = src[i];
+                        dst[i].position = Vec3(m * Vec4(src[i].position, 1));
+                    }
+                } else {
+                    // Mesh vertices lie in the element's plane: only the x/y part of its transform counts.
+                    for (size_t i = 0; i < run.count; ++i) {
+                        const Vec3 p = src[i].position;
+                        dst[i] = src[i];
+                        dst[i].position = {m[0].x * p.x + m[1].x * p.y + m[3].x,
+                                           m[0].y * p.x + m[1].y * p.y + m[3].y, 0};
+                    }
                 }
                 cmd->count += run.count;
             }

@@ -7,7 +7,7 @@
 #include "platform/app/Screen.h"
 #include "platform/ui/UiMesh.h"
 
-#include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -45,7 +45,18 @@ struct UiVisit {
 
 // Walks the shown elements of every root canvas in drawing order: canvases by sort order, parents
 // before children, children in sibling order. Skips inactive objects and disabled nested canvases.
-void visitCanvases(const std::function<void(const UiVisit&)>& visit);
+template <class Fn>
+void visitCanvases(Fn&& visit);
+
+using UiVisitor = void (*)(void* context, const UiVisit& visit);
+void visitCanvasesWith(UiVisitor visitor, void* context);
+
+template <class Fn>
+void visitCanvases(Fn&& visit) {
+    using F = std::remove_reference_t<Fn>;
+    visitCanvasesWith([](void* context, const UiVisit& v) { (*static_cast<F*>(context))(v); },
+                      const_cast<void*>(static_cast<const void*>(&visit)));
+}
 
 // Lays nothing out: call layoutCanvases() first.
 void buildDrawList(UiDrawList& out);

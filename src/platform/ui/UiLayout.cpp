@@ -5,11 +5,14 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
 
 void FitSizes(SceneObject& o) {
+    if (ContentSizeFitter::enabledCount() == 0) return;
     if (!o.activeInHierarchy()) return;
     for (SceneObject* child : o.children())
         FitSizes(*child);
@@ -20,7 +23,8 @@ void FitSizes(SceneObject& o) {
 void Place(SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     if (auto* rt = o.getComponent<RectTransform>()) rt->applyLayout();
-    if (auto* group = o.getComponent<LayoutGroup>(); group && group->enabled()) group->applyLayout();
+    if (LayoutGroup::enabledCount() > 0)
+        if (auto* group = o.getComponent<LayoutGroup>(); group && group->enabled()) group->applyLayout();
     for (SceneObject* child : o.children())
         Place(*child);
 }
@@ -28,7 +32,9 @@ void Place(SceneObject& o) {
 }  // namespace
 
 void layoutCanvases() {
-    for (Canvas* canvas : Canvas::roots()) {
+    static std::vector<Canvas*> canvases;  // kept: the pass runs twice a frame
+    Canvas::roots(canvases);
+    for (Canvas* canvas : canvases) {
         canvas->placeOnScreen();
         FitSizes(canvas->object());
         Place(canvas->object());

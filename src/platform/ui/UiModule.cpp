@@ -54,9 +54,10 @@ private:
     }
 
     void render() {
-        layoutCanvases();
         // Without a renderer (headless, nothing to capture) nothing would ever be drawn.
         if (!Renderer::instance().running()) return;
+        // The frame's ticks moved things since the input phase laid them out.
+        layoutCanvases();
         buildDrawList(list_);
         UiRenderer::submit(list_);
     }
