@@ -12,10 +12,6 @@
 
 namespace platform {
 
-namespace detail {
-void PinLoadedLibraries();  // WindowSanitizer.cpp
-}
-
 Window::~Window() {
     close();
 }
@@ -72,7 +68,6 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    detail::PinLoadedLibraries();
     vsync_ = false;
     if (settings.vsync && !offscreen_) {
         // Adaptive sync where the driver has it, else plain; either paces the loop to the display.

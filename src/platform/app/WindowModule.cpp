@@ -102,8 +102,7 @@ public:
     }
 
     void report(nlohmann::json& report) override {
-        if (!shotPath_.empty())
-            report["screenshot"] = {{"file", shotPath_}, {"written", shotWritten_}, {"time", shotTime_}};
+        if (!shotPath_.empty()) report["screenshot"] = {{"file", shotPath_}, {"written", shotWritten_}};
     }
 
 private:
@@ -143,7 +142,6 @@ private:
         const int written = Capture::writePending();
         if (mine) {
             shotWritten_ = written > 0;
-            shotTime_ = Clock::instance().time();
             if (!shotWritten_) App::fail("the --screenshot capture failed: " + shotPath_);
         }
     }
@@ -155,7 +153,6 @@ private:
     double shotAt_ = 0;
     bool shotQueued_ = false;
     bool shotWritten_ = false;
-    double shotTime_ = -1;  // game time of the frame captured
 };
 
 }  // namespace

@@ -99,7 +99,7 @@ void CallbackList::invoke() const {
         const TypeInfo* type = TypeRegistry::instance().find(e.component);
         Component* c = type ? target->getComponent(*type) : nullptr;
         if (!c) continue;
-        const OpInfo* op = c->type().findOp(e.operation);
+        const OpInfo* op = c->typeInfo().findOp(e.operation);
         if (!op || op->arg != e.arg.kind) {
             Log::error("callback: " + e.component + " on " + target->path() + " cannot run " + e.operation);
             continue;

@@ -38,7 +38,8 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    virtual const TypeInfo& type() const = 0;
+    // Named typeInfo so that components are free to have a field called "type".
+    virtual const TypeInfo& typeInfo() const = 0;
 
     static void* operator new(std::size_t size) { return detail::SlabAllocate(size); }
     static void operator delete(void* block, std::size_t size) { detail::SlabFree(block, size); }
@@ -118,12 +119,12 @@ private:
 }  // namespace platform
 
 // In the class body of every component type: `ORBIT_COMPONENT(Timer, platform::Component)`.
-#define ORBIT_COMPONENT(T, Base)                        \
-public:                                                 \
-    using BaseType = Base;                              \
-    static const ::platform::TypeInfo& staticType();    \
-    const ::platform::TypeInfo& type() const override { \
-        return T::staticType();                         \
+#define ORBIT_COMPONENT(T, Base)                            \
+public:                                                     \
+    using BaseType = Base;                                  \
+    static const ::platform::TypeInfo& staticType();        \
+    const ::platform::TypeInfo& typeInfo() const override { \
+        return T::staticType();                             \
     }
 
 #include "platform/scene/SceneObject.h"

@@ -305,13 +305,13 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
 
 Component* SceneObject::getComponent(const TypeInfo& type) const {
     for (auto& c : components_)
-        if (!c->destroyed_ && c->type().isA(type)) return c.get();
+        if (!c->destroyed_ && c->typeInfo().isA(type)) return c.get();
     return nullptr;
 }
 
 void SceneObject::getComponents(const TypeInfo& type, std::vector<Component*>& out) const {
     for (auto& c : components_)
-        if (!c->destroyed_ && c->type().isA(type)) out.push_back(c.get());
+        if (!c->destroyed_ && c->typeInfo().isA(type)) out.push_back(c.get());
 }
 
 Component* SceneObject::getComponentInParent(const TypeInfo& type) const {

@@ -100,7 +100,7 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     c->object_ = &object;
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
-    for (const TypeInfo* t = &c->type(); t; t = t->base)
+    for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
         index_[t].push_back(c);
     if (object.isLive() && object.activeInHierarchy_ && !object.destroyed_) {
         create(*c);
@@ -111,7 +111,7 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
 
 void World::create(Component& c) {
     c.created_ = true;
-    const TypeInfo& t = c.type();
+    const TypeInfo& t = c.typeInfo();
     if (t.hasTick) tickList_.push_back(&c);
     if (t.hasLateTick) lateTickList_.push_back(&c);
     if (t.hasFixedTick) fixedTickList_.push_back(&c);
@@ -258,8 +258,8 @@ SceneObject* World::copyTree(const SceneObject& original, Scene* scene, SceneObj
         o->invalidatePose();
         maps.objects[&src] = o;
         for (auto& c : src.components_) {
-            if (c->destroyed_ || !c->type().create) continue;
-            Component* copy = addComponent(*o, c->type().create());
+            if (c->destroyed_ || !c->typeInfo().create) continue;
+            Component* copy = addComponent(*o, c->typeInfo().create());
             copy->enabled_ = c->enabled_;
             maps.components[c.get()] = copy;
         }
@@ -271,7 +271,7 @@ SceneObject* World::copyTree(const SceneObject& original, Scene* scene, SceneObj
 
     for (auto& [src, dst] : maps.components) {
         Component* s = const_cast<Component*>(src);
-        src->type().forEachField([&](const FieldInfo& f) {
+        src->typeInfo().forEachField([&](const FieldInfo& f) {
             CopyValue(*f.type, f.address(static_cast<void*>(dst)), f.address(static_cast<void*>(s)), maps);
         });
     }
@@ -437,7 +437,7 @@ std::vector<std::pair<std::string, int>> World::activeComponentCounts() const {
     for (auto& [type, list] : index_) {
         int n = 0;
         for (Component* c : list)
-            if (&c->type() == type && c->isActiveAndEnabled() && c->object().isLive()) ++n;
+            if (&c->typeInfo() == type && c->isActiveAndEnabled() && c->object().isLive()) ++n;
         if (n > 0) counts.emplace_back(type->name, n);
     }
     std::sort(counts.begin(), counts.end());

@@ -19,9 +19,9 @@ bool DelayedCalls::later(const Call& a, const Call& b) {
 }
 
 void DelayedCalls::schedule(Component& target, std::string_view operation, float delay) {
-    const OpInfo* op = target.type().findOp(operation);
+    const OpInfo* op = target.typeInfo().findOp(operation);
     if (!op || op->arg != ArgKind::None) {
-        Log::error("cannot call " + std::string(operation) + " later on " + target.type().name +
+        Log::error("cannot call " + std::string(operation) + " later on " + target.typeInfo().name +
                    ": no such operation without arguments");
         return;
     }

@@ -20,8 +20,8 @@ enum class Moment { Down, Up, Click };
 bool StopsPresses(SceneObject& o) {
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->type().isA(Joystick::staticType())) return true;
-        if (c->type().isA(Graphic::staticType()) && static_cast<Graphic&>(*c).raycastTarget()) return true;
+        if (c->typeInfo().isA(Joystick::staticType())) return true;
+        if (c->typeInfo().isA(Graphic::staticType()) && static_cast<Graphic&>(*c).raycastTarget()) return true;
     }
     return false;
 }
@@ -29,7 +29,7 @@ bool StopsPresses(SceneObject& o) {
 SceneObject* Handler(SceneObject* element) {
     for (SceneObject* o = element; o; o = o->parent())
         for (const auto& c : o->components())
-            if (c->type().handlesPointer && c->isActiveAndEnabled()) return o;
+            if (c->typeInfo().handlesPointer && c->isActiveAndEnabled()) return o;
     return nullptr;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+// Reaching components, fields and operations by their declared names. Code that talks to a kind of
+// component it cannot name in C++ (a type added later, or a tool) goes through these; everything it
+// asks for is checked against the declarations, and a mismatch reads as "not there".
+
+#include "platform/reflect/CallbackList.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
+#include <string_view>
+
+namespace platform {
+
+// The nearest component of the named type on the object or above it; null when the type is unknown.
+Component* FindComponentInParents(const SceneObject& object, std::string_view typeName);
+Component* FindComponent(const SceneObject& object, std::string_view typeName);
+
+// Runs a declared operation; false when there is none of that name taking that argument.
+bool InvokeOperation(Component& component, std::string_view operation, const CallbackArg& arg = {});
+
+// The component a declared component-reference field points at, whatever its type; null when the
+// field is missing, of another kind, or empty.
+Component* ReferencedComponent(Component& component, std::string_view field);
+
+// A declared field of exactly type T, or null.
+template <class T>
+T* FieldValue(Component& component, std::string_view name) {
+    const FieldInfo* field = component.typeInfo().findField(name);
+    if (!field || field->type != &ValueTypeOf<T>()) return nullptr;
+    return static_cast<T*>(field->address(static_cast<void*>(&component)));
+}
+
+}  // namespace platform
