@@ -1,0 +1,129 @@
+#include "core/GameManager.h"
+
+#include "core/ModeManager.h"
+#include "core/UiMan.h"
+#include "platform/input/Input.h"
+#include "platform/reflect/ByName.h"
+#include "platform/scene/World.h"
+#include "platform/time/Clock.h"
+#include "player/Cam.h"
+#include "player/Player.h"
+
+#include <cmath>
+
+namespace game {
+
+ORBIT_REGISTER(GameManager)
+
+platform::Ref<GameManager> GameManager::instance;
+
+void JuiceType::declare(platform::RecordBuilder<JuiceType>& r) {
+    r.field("_JuiceColor", &JuiceType::_JuiceColor);
+    r.field("Mat", &JuiceType::Mat);
+    r.field("FloorMat", &JuiceType::FloorMat);
+    r.field("CupWrap", &JuiceType::CupWrap);
+}
+
+void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
+    t.field("uiman", &GameManager::uiman);
+    t.field("GameStarted", &GameManager::GameStarted);
+    t.field("GameFinished", &GameManager::GameFinished);
+    t.field("cam", &GameManager::cam);
+    t.field("ThePlayer", &GameManager::ThePlayer);
+    t.field("joystick", &GameManager::joystick);
+    t.field("Juices", &GameManager::Juices);
+    t.field("modeManager", &GameManager::modeManager);
+    t.op("CreateLevel", &GameManager::CreateLevel);
+    t.op("OpenMenu", &GameManager::OpenMenu);
+    t.op("PlayGame", &GameManager::PlayGame);
+    t.op("GameOver", &GameManager::GameOver);
+}
+
+void GameManager::onCreate() {
+    platform::Clock::instance().setTargetFrameRate(60);
+    // The newest game manager wins: an older live one is destroyed.
+    if (GameManager* older = instance.get(); older && older != this && !older->isDestroyed())
+        platform::World::instance().destroy(older);
+    instance = this;
+}
+
+void GameManager::onStart() {
+    CreateLevel();
+    OpenMenu();
+    // The guided tutorial starts here once it exists.
+}
+
+void GameManager::CreateLevel() {
+    harveststable.clear();
+    // The level manager, rating board and upgrade panel join this sequence once they exist.
+    if (UiMan* ui = uiman.get()) ui->OpenGameplay();
+}
+
+void GameManager::OpenMenu() {
+    GameStarted = false;
+    GameFinished = false;
+    if (UiMan* ui = uiman.get()) ui->OpenMenu();
+}
+
+void GameManager::PlayGame() {
+    GameStarted = true;
+    if (UiMan* ui = uiman.get()) ui->PlayGame();
+}
+
+void GameManager::GameOver(bool IsSuccess) {
+    GameFinished = true;
+    if (UiMan* ui = uiman.get()) ui->GameOver(IsSuccess);
+}
+
+void GameManager::tick() {
+    using platform::Input;
+    if (!GameStarted) {
+        // The first touch counts as the primary mouse button.
+        if (Input::getMouseButtonDown(0)) PlayGame();
+        return;
+    }
+    Player* player = ThePlayer.get();
+    if (GameFinished || !player) return;
+
+    // Axes win over the joystick and are passed on unnormalised: a diagonal is (1, 1).
+    const float x = Input::getAxis("Horizontal");
+    const float v = Input::getAxis("Vertical");
+    if (x != 0.0f || v != 0.0f) {
+        player->SetInput(x, v);
+        return;
+    }
+    // The joystick steers direction only: a unit vector or nothing.
+    platform::Vec2 d = joystick ? joystick->direction() : platform::Vec2(0);
+    const float m = std::sqrt(d.x * d.x + d.y * d.y);
+    d = m > 0.00001f ? d / m : platform::Vec2(0);
+    player->SetInput(d.x, d.y);
+}
+
+const JuiceType* GameManager::FindJuice(JuiceColor which) const {
+    for (const JuiceType& row : Juices)
+        if (row._JuiceColor == which) return &row;
+    return nullptr;
+}
+
+platform::AssetPtr<platform::Material> GameManager::GetJuiceColor(JuiceColor Which) const {
+    const JuiceType* row = FindJuice(Which);
+    return row ? row->Mat : nullptr;
+}
+
+platform::AssetPtr<platform::Material> GameManager::GetFloorColor(JuiceColor Which) const {
+    const JuiceType* row = FindJuice(Which);
+    return row ? row->FloorMat : nullptr;
+}
+
+platform::AssetPtr<platform::Material> GameManager::GetWrapMat(JuiceColor Which) const {
+    const JuiceType* row = FindJuice(Which);
+    return row ? row->CupWrap : nullptr;
+}
+
+void GameManager::PlaySound(SoundType Which) {
+    // The sound player is reached by its operation, so this works as soon as it is in the scene.
+    if (platform::Component* player = platform::Ref<platform::Component>::fromHandle(TheSoundMan.handle()).get())
+        platform::InvokeOperation(*player, "PlaySound", platform::CallbackArg::of(static_cast<int>(Which)));
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#pragma once
+
+// The one central component of the game scene: the registry every other component reaches the
+// managers through, the play-state flags, input routing to the player, the start-up order, the
+// material table per product kind and the regrowth rule for harvested plants.
+
+#include "core/JuiceType.h"
+#include "core/SoundType.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Joystick.h"
+
+#include <vector>
+
+namespace game {
+
+class Cam;
+class ModeManager;
+class Player;
+class UiMan;
+
+// Managers whose components join the game later: their references stay empty until then.
+class Ads_Manager;
+class Analytics_Man;
+class CashMan;
+class GameReview;
+class Harvestable;
+class LeaderBoard;
+class LevelManager;
+class NewAreaShow;
+class NotificationMan;
+class NotificationSound;
+class NpcTalkMan;
+class OfflineEarnings;
+class PoiMan;
+class PoolManager;
+class TasksMan;
+class UpgradeManager;
+
+class GameManager : public platform::Component {
+    ORBIT_COMPONENT(GameManager, platform::Component)
+public:
+    static void declare(platform::TypeBuilder<GameManager>& t);
+
+    // The live game manager; empty when there is none.
+    static platform::Ref<GameManager> instance;
+
+    // --- flow
+    void CreateLevel();
+    void OpenMenu();
+    void PlayGame();
+    void GameOver(bool IsSuccess);
+
+    // --- materials per product kind; none when no row matches
+    platform::AssetPtr<platform::Material> GetJuiceColor(JuiceColor Which) const;
+    platform::AssetPtr<platform::Material> GetFloorColor(JuiceColor Which) const;
+    platform::AssetPtr<platform::Material> GetWrapMat(JuiceColor Which) const;
+
+    void PlaySound(SoundType Which);
+
+    // --- moments
+    void onCreate() override;
+    void onStart() override;
+    void tick() override;
+
+    // --- registry, in declaration order
+    platform::Ref<UiMan> uiman;
+    bool GameStarted = false;
+    bool GameFinished = false;
+    platform::Ref<Cam> cam;
+    platform::Ref<Player> ThePlayer;
+    platform::Ref<platform::Joystick> joystick;
+    std::vector<JuiceType> Juices;
+    platform::Ref<CashMan> cashman;
+    std::vector<platform::Ref<Harvestable>> harveststable;  // plants waiting to regrow; not scene data
+    platform::Ref<NotificationMan> notificationMan;
+    platform::Ref<Ads_Manager> AdMan;
+    platform::Ref<Analytics_Man> analytics_Man;
+    platform::Ref<PoolManager> poolman;
+    platform::Ref<UpgradeManager> upgradeManager;
+    platform::Ref<NotificationSound> TheSoundMan;
+    platform::Ref<NpcTalkMan> npcTalkMan;
+    platform::Ref<LeaderBoard> leaderBoard;
+    platform::Ref<ModeManager> modeManager;
+    platform::Ref<LevelManager> levelManager;
+    platform::Ref<PoiMan> poiMan;
+    platform::Ref<OfflineEarnings> offlineEarnings;
+    platform::Ref<NewAreaShow> newareashow;
+    platform::Ref<TasksMan> tasksMan;
+    platform::Ref<GameReview> _GameReview;
+
+private:
+    const JuiceType* FindJuice(JuiceColor which) const;
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+// The product kinds and the material table the game manager keeps per kind.
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/render/Material.h"
+
+namespace game {
+
+enum class JuiceColor {
+    None,
+    Burger,
+    WaterMellon,
+    Avacado,
+    Fries,
+    Chocolate,
+    Milk,
+    StrawBerry,
+    PineApple,
+    Banana,
+    Pumpkin,
+    DevilFruit,
+};
+ORBIT_ENUM(JuiceColor, None, Burger, WaterMellon, Avacado, Fries, Chocolate, Milk, StrawBerry, PineApple, Banana,
+           Pumpkin, DevilFruit)
+
+struct JuiceType {
+    static void declare(platform::RecordBuilder<JuiceType>& r);
+
+    JuiceColor _JuiceColor = JuiceColor::None;
+    platform::AssetPtr<platform::Material> Mat;       // the product's own colour
+    platform::AssetPtr<platform::Material> FloorMat;  // what a tank of this kind shows
+    platform::AssetPtr<platform::Material> CupWrap;   // cup wrapper
+};
+
+}  // namespace game

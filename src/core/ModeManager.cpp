@@ -1,0 +1,28 @@
+#include "core/ModeManager.h"
+
+#include "core/GameManager.h"
+#include "platform/render/RenderSettings.h"
+
+namespace game {
+
+ORBIT_REGISTER(ModeManager)
+
+void ModeManager::declare(platform::TypeBuilder<ModeManager>& t) {
+    t.field("PlanetsWorld", &ModeManager::PlanetsWorld);
+    t.field("GameplayWorld", &ModeManager::GameplayWorld);
+    t.op("OpenGameplay", &ModeManager::OpenGameplay);
+    t.op("OpenPlanets", &ModeManager::OpenPlanets);
+}
+
+void ModeManager::OpenGameplay() {
+    if (GameplayWorld) GameplayWorld->setActive(true);
+    platform::RenderSettings::instance().fog = false;
+    // The offline earnings panel joins here once it exists.
+}
+
+void ModeManager::OpenPlanets() {
+    if (GameplayWorld) GameplayWorld->setActive(false);
+    platform::RenderSettings::instance().fog = true;
+}
+
+}  // namespace game

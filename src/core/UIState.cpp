@@ -1,0 +1,5 @@
+#include "core/UIState.h"
+
+namespace game {
+ORBIT_REGISTER(UIState)
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Component.h"
+
+namespace game {
+
+// Holds the on-screen log view; no behaviour of its own.
+class UIState : public platform::Component {
+    ORBIT_COMPONENT(UIState, platform::Component)
+public:
+    static void declare(platform::TypeBuilder<UIState>& t) { t.field("logScroller", &UIState::logScroller); }
+
+    platform::ObjectRef logScroller;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+
+// The character the user steers (and the harvesting worker's character, type Npc): turns input into
+// a direction in the camera rig's frame, moves through the character mover, faces its way, drives the
+// run animation, runs the timed hoverboard and returns to the origin after a fall out of the world.
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Animator;
+class AudioSource;
+class CharacterMover;
+}  // namespace platform
+
+namespace game {
+
+class ActionArea;
+class HandCart;
+class HandsArea;
+class Stack;
+
+enum class Type { Player, Npc };
+ORBIT_ENUM(Type, Player, Npc)
+
+class Player : public platform::Component {
+    ORBIT_COMPONENT(Player, platform::Component)
+public:
+    static void declare(platform::TypeBuilder<Player>& t);
+
+    void SetInput(float _X, float _V);
+    void PauseMovement(float TheT);
+    void ActivateHoverBoard();
+    void Refreshtats();
+    // Both stacks take their capacity from the upgrade levels: level + 3 items.
+    void ApplyStackCapacities(int capacityLevel, int handCartCapacityLevel);
+
+    void onStart() override;
+    void tick() override;
+
+    platform::Ref<platform::CharacterMover> controller;
+    platform::Ref<platform::Animator> Anim;
+    float MoveSpeed = 5;  // units per second
+    Type type = Type::Player;
+    float X = 0;
+    float V = 0;
+    platform::Ref<HandsArea> _HandsArea;
+    platform::Ref<Stack> HandStack;
+    float CollectTimestamp = 0;
+    float ReleaseTimestamp = 0;
+    platform::ObjectRef FullObj;
+    platform::ObjectRef ArrowDir;
+    platform::Ref<HandCart> TheHandCart;
+    platform::Ref<ActionArea> TheActionArea;
+    float ActionAreaTimestamp = 0;
+    platform::Ref<platform::AudioSource> CashCollectSound;
+    platform::Ref<platform::AudioSource> CashSpendSound;
+    float pausemovementtimestamp = 0;
+    bool UseHoverBoard = false;
+    platform::ObjectRef TheHoverBoard;
+    platform::ObjectRef ModelHoverHeight;  // its local position is the model's raised pose on the board
+    platform::ObjectRef ModelHolder;       // parent of the visible model
+    float Hoverboardtime = 0;              // seconds left
+    float spendtime = 0;
+    float spendtimestamp = 0;
+
+private:
+    void Hoverboard();
+    platform::SceneObject* RigRoot() const;
+};
+
+}  // namespace game
