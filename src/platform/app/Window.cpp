@@ -12,6 +12,10 @@
 
 namespace platform {
 
+namespace detail {
+void PinLoadedLibraries();  // WindowSanitizer.cpp
+}
+
 Window::~Window() {
     close();
 }
@@ -68,6 +72,7 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    detail::PinLoadedLibraries();
     vsync_ = false;
     if (settings.vsync && !offscreen_) {
         // Adaptive sync where the driver has it, else plain; either paces the loop to the display.

@@ -102,7 +102,8 @@ public:
     }
 
     void report(nlohmann::json& report) override {
-        if (!shotPath_.empty()) report["screenshot"] = {{"file", shotPath_}, {"written", shotWritten_}};
+        if (!shotPath_.empty())
+            report["screenshot"] = {{"file", shotPath_}, {"written", shotWritten_}, {"time", shotTime_}};
     }
 
 private:
@@ -142,6 +143,7 @@ private:
         const int written = Capture::writePending();
         if (mine) {
             shotWritten_ = written > 0;
+            shotTime_ = Clock::instance().time();
             if (!shotWritten_) App::fail("the --screenshot capture failed: " + shotPath_);
         }
     }
@@ -153,6 +155,7 @@ private:
     double shotAt_ = 0;
     bool shotQueued_ = false;
     bool shotWritten_ = false;
+    double shotTime_ = -1;  // game time of the frame captured
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ public:
     Vec3 direction() const;  // the way the light travels, unit length
 
     Color color{1, 0.97f, 0.9f, 1};
-    float intensity = 1;
+    float intensity = 0.65f;
     bool shadows = true;
     float shadowStrength = 0.6f;  // 0: shadows invisible, 1: shadowed surfaces get ambient light only
 

@@ -68,6 +68,7 @@ void ParticleSystem::play() {
     emitting_ = true;
     cycleTime_ = 0;
     emitDebt_ = 0;
+    burstFired_.assign(bursts.size(), 0);
 }
 
 void ParticleSystem::stop(bool clearParticles) {
@@ -123,9 +124,13 @@ void ParticleSystem::spawn() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::fireBursts(float from, float to) {
-    for (const ParticleBurst& b : bursts)
-        if (b.time >= from && b.time < to) emit(b.count);
+void ParticleSystem::fireBursts(float upTo) {
+    burstFired_.resize(bursts.size(), 0);
+    for (size_t i = 0; i < bursts.size(); ++i) {
+        if (burstFired_[i] || bursts[i].time > upTo + kTimeSlack) continue;
+        burstFired_[i] = 1;
+        emit(bursts[i].count);
+    }
 }
 
 void ParticleSystem::simulate(float dt) {
@@ -141,23 +146,22 @@ void ParticleSystem::simulate(float dt) {
 
     if (!emitting_) return;
     const float cycle = std::max(duration, 1e-3f);
-    float from = cycleTime_;
     float to = cycleTime_ + dt;
     emitDebt_ += std::max(0.0f, emissionRate) * dt;
     const int due = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(due);
     emit(due);
-    if (to >= cycle) {
-        fireBursts(from, cycle);
+    if (to + kTimeSlack >= cycle) {
+        fireBursts(cycle);
+        burstFired_.assign(bursts.size(), 0);
         if (!looping) {
             emitting_ = false;
             cycleTime_ = cycle;
             return;
         }
-        to -= cycle;
-        from = 0;
+        to = std::max(0.0f, to - cycle);
     }
-    fireBursts(from, to);
+    fireBursts(to);
     cycleTime_ = to;
 }
 

@@ -107,13 +107,19 @@ public:
     int seed = 0;                             // 0: drawn from the game's generator
 
 private:
+    // Frame deltas are floats summed up: a burst or the end of a cycle due within this much of the
+    // cycle time counts as reached, so a burst at 0.5 s fires in frame 30 at 60 fps.
+    static constexpr float kTimeSlack = 1e-4f;
+
     void spawn();
-    void fireBursts(float from, float to);
+    // Fires the bursts of this cycle due by `upTo` that have not fired yet.
+    void fireBursts(float upTo);
 
     std::vector<Particle> particles_;
     Random random_;
     float cycleTime_ = 0;
     float emitDebt_ = 0;
+    std::vector<uint8_t> burstFired_;
     bool emitting_ = false;
     int registrySlot_ = -1;
 };

@@ -14,7 +14,7 @@ struct RenderSettings {
     // Back to the defaults below (tests, scene changes without an Environment).
     static void reset();
 
-    Color ambientColor{0.45f, 0.47f, 0.55f, 1};  // light from the sky; the ground side gets 60% of it
+    Color ambientColor{0.5f, 0.52f, 0.58f, 1};  // light from the sky; the ground side gets 60% of it
     bool fog = false;
     Color fogColor{0.75f, 0.82f, 0.9f, 1};
     float fogStart = 30;        // world units from the camera: fog begins

@@ -38,7 +38,6 @@ SceneObject* BuildDemoScene() {
     World& world = World::instance();
     SceneObject* root = world.createObject("Demo");
     auto* env = root->addComponent<Environment>();
-    env->ambientColor = {0.5f, 0.52f, 0.6f, 1};
     env->fog = true;
     env->fogColor = {0.93f, 0.86f, 0.78f, 1};
     env->fogStart = 18;
@@ -47,8 +46,7 @@ SceneObject* BuildDemoScene() {
 
     SceneObject* sun = world.createObject("Sun", root);
     sun->setEulerAngles({55, -35, 0});
-    auto* light = sun->addComponent<DirectionalLight>();
-    light->intensity = 0.75f;
+    sun->addComponent<DirectionalLight>();
 
     SceneObject* cam = world.createObject("MainCamera", root);
     cam->setPosition({0, 11, -10.5f});
