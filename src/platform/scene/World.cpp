@@ -403,6 +403,7 @@ void World::clear() {
     pendingStarts_.clear();
     scenes_.clear();
     index_.clear();
+    ++epoch_;
     templates_ = &createScene("Templates");
     active_ = &createScene("Empty");
     active_->live_ = true;

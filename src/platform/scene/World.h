@@ -58,6 +58,8 @@ public:
     void flushDestroyed();
     // Frees everything now: every scene and the template store (tests, shutdown).
     void clear();
+    // Counts clear() calls: whoever keeps a Scene pointer across frames can tell it was freed.
+    uint64_t epoch() const { return epoch_; }
 
     // Scene-wide lookups in the running scene, in creation order, served by a per-type index.
     Component* findFirst(const TypeInfo& type, bool includeInactive = false) const;
@@ -121,6 +123,7 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyedComponents_;
     bool listsNeedCompaction_ = false;
+    uint64_t epoch_ = 0;
 
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<DelayedCalls> delayed_;

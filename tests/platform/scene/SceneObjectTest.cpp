@@ -130,4 +130,14 @@ TEST_F(Transforms, ParentingUnderOwnChildIsRefused) {
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
 
+using WorldClear = testing_support::EngineFixture;
+
+TEST_F(WorldClear, BumpsTheEpochSoKeptScenePointersCanBeDropped) {
+    const uint64_t before = world().epoch();
+    world().createScene("Loading");
+    world().clear();
+    EXPECT_EQ(world().epoch(), before + 1);
+    EXPECT_EQ(world().activeScene().name(), "Empty");
+}
+
 }  // namespace
