@@ -1,0 +1,110 @@
+#pragma once
+
+// The preference store: int32, float32 and string values by key, kept in memory and saved to an
+// SQLite file. A write changes memory at once; commit() saves every change since the last one in a
+// single transaction (the app commits at the end of every frame and at quit), so a killed process
+// loses at most the frame it was in. The file runs in WAL mode with synchronous=NORMAL.
+//
+// A file that cannot be read (not a database, corrupt, another schema) is moved aside, never
+// deleted, and the store starts empty. When nothing can be written (read-only or full disk) the
+// problem is logged once and the values live on in memory.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+enum class PrefType { Int, Float, String };
+const char* PrefTypeName(PrefType type);
+
+struct PrefValue {
+    PrefType type = PrefType::Int;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    bool operator==(const PrefValue&) const = default;
+};
+
+class PrefStore {
+public:
+    // The game's store (Prefs reads and writes it).
+    static PrefStore& instance();
+
+    PrefStore();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Reads the file into memory, creating it when missing. False when the store runs in memory only;
+    // the reason is logged either way.
+    bool open(const std::string& file);
+    // Commits what is pending and closes the file; the values stay readable in memory.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& file() const { return file_; }
+    // Where an unreadable file was moved by the last open, or empty.
+    const std::string& movedAsideTo() const { return movedAside_; }
+
+    // The default of the asked type (0, 0.0, "") when the key is missing or holds another type.
+    int32_t getInt(std::string_view key) const;
+    float getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+    const PrefValue* find(std::string_view key) const;
+
+    void setInt(std::string_view key, int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    // Saves every change since the last commit in one transaction. False when the file cannot take
+    // it: the changes stay pending and are tried again later.
+    bool commit();
+    size_t pendingCount() const { return dirty_.size(); }
+    bool failing() const { return failing_; }
+
+    // Every key in order, for reports and tests.
+    std::vector<std::pair<std::string, PrefValue>> entries() const;
+    // {"key": {"type": "int", "value": 3}, ...}
+    void dump(nlohmann::json& out) const;
+    // Forgets every value in memory without touching the file (tests).
+    void reset();
+
+    // The open connection, for tools and tests; null when in memory only.
+    sqlite3* connection() const { return db_; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    struct Entry {
+        PrefValue value;
+        bool dirty = false;
+    };
+    using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
+    void markDirty(Map::value_type& item);
+    bool openFile(bool readOnly, std::string& reason, bool& unreadable);
+    void closeConnection();
+    void moveAside(const std::string& reason);
+    bool writePending(std::string& error);
+
+    Map values_;
+    std::vector<Map::value_type*> dirty_;  // nodes of the map stay put and keys are never removed
+    std::string file_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    bool failing_ = false;
+    int commitsSinceFailure_ = 0;
+};
+
+}  // namespace platform
