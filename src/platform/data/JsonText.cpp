@@ -1,0 +1,265 @@
+#include "platform/data/JsonText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+
+namespace {
+
+int LineAt(std::string_view text, size_t offset) {
+    int line = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+// Walks a text that nlohmann already accepted, noting where each value starts.
+class Scanner {
+public:
+    Scanner(std::string_view text, std::unordered_map<std::string, int>& lines)
+        : text_(text), lines_(lines) {}
+
+    void run() {
+        skipSpace();
+        if (pos_ < text_.size()) value("");
+    }
+
+private:
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+    void skipSpace() {
+        while (!atEnd()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                ++pos_;
+            } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
+                while (!atEnd() && text_[pos_] != '\n')
+                    ++pos_;
+            } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
+                pos_ += 2;
+                while (!atEnd() &&
+                       !(text_[pos_] == '*' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/')) {
+                    if (text_[pos_] == '\n') ++line_;
+                    ++pos_;
+                }
+                pos_ += 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    static void appendUtf8(std::string& out, unsigned code) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    unsigned hex4() {
+        unsigned v = 0;
+        for (int i = 0; i < 4 && !atEnd(); ++i, ++pos_)
+            v = v * 16 + static_cast<unsigned>(
+                             std::isdigit(static_cast<unsigned char>(text_[pos_]))
+                                 ? text_[pos_] - '0'
+                                 : (std::tolower(static_cast<unsigned char>(text_[pos_])) - 'a' + 10));
+        return v;
+    }
+
+    std::string string() {
+        std::string out;
+        ++pos_;  // opening quote
+        while (!atEnd() && text_[pos_] != '"') {
+            char c = text_[pos_++];
+            if (c != '\\' || atEnd()) {
+                out += c;
+                continue;
+            }
+            c = text_[pos_++];
+            switch (c) {
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'u': {
+                    unsigned code = hex4();
+                    if (code >= 0xD800 && code < 0xDC00 && pos_ + 1 < text_.size() && text_[pos_] == '\\') {
+                        pos_ += 2;
+                        code = 0x10000 + ((code - 0xD800) << 10) + (hex4() - 0xDC00);
+                    }
+                    appendUtf8(out, code);
+                    break;
+                }
+                default:
+                    out += c;
+            }
+        }
+        ++pos_;  // closing quote
+        return out;
+    }
+
+    void value(const std::string& pointer) {
+        lines_[pointer] = line_;
+        const char c = text_[pos_];
+        if (c == '{') {
+            ++pos_;
+            for (;;) {
+                skipSpace();
+                if (atEnd() || text_[pos_] == '}') break;
+                const std::string key = string();
+                skipSpace();
+                ++pos_;  // ':'
+                skipSpace();
+                if (atEnd()) break;
+                value(pointer + "/" + JsonPointerSegment(key));
+                skipSpace();
+                if (!atEnd() && text_[pos_] == ',') ++pos_;
+            }
+            ++pos_;
+        } else if (c == '[') {
+            ++pos_;
+            for (size_t index = 0;; ++index) {
+                skipSpace();
+                if (atEnd() || text_[pos_] == ']') break;
+                value(pointer + "/" + std::to_string(index));
+                skipSpace();
+                if (!atEnd() && text_[pos_] == ',') ++pos_;
+            }
+            ++pos_;
+        } else if (c == '"') {
+            string();
+        } else {
+            while (!atEnd() && !std::isspace(static_cast<unsigned char>(text_[pos_])) && text_[pos_] != ',' &&
+                   text_[pos_] != ']' && text_[pos_] != '}' && text_[pos_] != '/')
+                ++pos_;
+        }
+    }
+
+    std::string_view text_;
+    std::unordered_map<std::string, int>& lines_;
+    size_t pos_ = 0;
+    int line_ = 1;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& file,
+                                            Problems& problems) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's message repeats the position; keep only the reason.
+        std::string reason = e.what();
+        if (size_t colon = reason.find(": ", reason.find("parse error")); colon != std::string::npos)
+            reason = reason.substr(colon + 2);
+        problems.push_back(
+            {file, LineAt(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "invalid JSON: " + reason});
+        return std::nullopt;
+    }
+}
+
+std::string JsonPointerSegment(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+JsonLines::JsonLines(std::string_view text) {
+    Scanner(text, lines_).run();
+}
+
+int JsonLines::lineOf(std::string_view pointer) const {
+    std::string p(pointer);
+    for (;;) {
+        auto it = lines_.find(p);
+        if (it != lines_.end()) return it->second;
+        if (p.empty()) return 0;
+        p.erase(p.rfind('/') == std::string::npos ? 0 : p.rfind('/'));
+    }
+}
+
+namespace {
+void Format(const nlohmann::ordered_json& v, int depth, std::string& out) {
+    const std::string pad(static_cast<size_t>(depth + 1) * 2, ' ');
+    const std::string close(static_cast<size_t>(depth) * 2, ' ');
+    if (v.is_object() && !v.empty()) {
+        out += "{\n";
+        size_t i = 0;
+        for (auto& [key, item] : v.items()) {
+            out += pad + nlohmann::ordered_json(key).dump() + ": ";
+            Format(item, depth + 1, out);
+            out += ++i < v.size() ? ",\n" : "\n";
+        }
+        out += close + "}";
+    } else if (v.is_array() && !v.empty()) {
+        const bool flat = std::none_of(v.begin(), v.end(), [](auto& e) { return e.is_structured(); });
+        out += flat ? "[" : "[\n";
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!flat) out += pad;
+            Format(v[i], depth + 1, out);
+            if (i + 1 < v.size()) out += flat ? ", " : ",\n";
+        }
+        out += flat ? "]" : "\n" + close + "]";
+    } else {
+        out += v.dump();
+    }
+}
+}  // namespace
+
+std::string FormatJson(const nlohmann::ordered_json& value) {
+    std::string out;
+    Format(value, 0, out);
+    return out + "\n";
+}
+
+std::string DescribeJson(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::null:
+            return "null";
+        default: {
+            std::string text = value.dump();
+            if (text.size() > 40) text = text.substr(0, 37) + "...";
+            return text;
+        }
+    }
+}
+
+}  // namespace platform
