@@ -72,8 +72,9 @@ public:
         Validator::Result result = Validator::run(context.assetsDir);
         for (const Problem& p : result.problems)
             std::printf("%s\n", p.text().c_str());
-        std::printf("checked %d files under %s: %zu problem%s\n", result.files, context.assetsDir.c_str(),
-                    result.problems.size(), result.problems.size() == 1 ? "" : "s");
+        std::printf("checked %d file%s under %s: %zu problem%s\n", result.files, result.files == 1 ? "" : "s",
+                    context.assetsDir.c_str(), result.problems.size(),
+                    result.problems.size() == 1 ? "" : "s");
         std::fflush(stdout);
         return result.problems.empty() ? 0 : 1;
     }
