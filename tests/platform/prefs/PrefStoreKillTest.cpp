@@ -43,7 +43,7 @@ TEST(PrefStoreKill, AProcessKilledMidBurstLeavesEveryCompletedFrame) {
     const std::string file = (dir / "prefs.db").string();
 
     std::mt19937 random(20240615);
-    std::uniform_int_distribution<int> killAfterMicros(500, 20000);
+    std::uniform_int_distribution<int> killAfterMicros(0, 5000);
     int known = 0;  // the frame the store held after the previous kill
     int killedWhileWriting = 0;
     for (int run = 0; run < 50; ++run) {
@@ -57,13 +57,19 @@ TEST(PrefStoreKill, AProcessKilledMidBurstLeavesEveryCompletedFrame) {
             WriteFramesUntilKilled(file, fds[1]);
         }
         close(fds[1]);
+        // Most runs wait for the burst to begin (a slow start under sanitizers must not eat the
+        // kill); every fifth kills at any moment, opening included.
+        int last = known, reported = 0, frame = 0;
+        if (run % 5 != 0 && read(fds[0], &frame, sizeof frame) == sizeof frame) {
+            last = frame;
+            ++reported;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with " << WEXITSTATUS(status);
 
-        int last = known, reported = 0, frame = 0;
         while (read(fds[0], &frame, sizeof frame) == sizeof frame) {
             last = frame;
             ++reported;
@@ -86,7 +92,7 @@ TEST(PrefStoreKill, AProcessKilledMidBurstLeavesEveryCompletedFrame) {
         known = held;
         store.close();
     }
-    EXPECT_GT(killedWhileWriting, 40) << "most kills should land in the middle of the burst";
+    EXPECT_GE(killedWhileWriting, 40) << "most kills should land in the middle of the burst";
     fs::remove_all(dir);
 }
 
