@@ -21,6 +21,8 @@ void Text::declare(TypeBuilder<Text>& t) {
     t.field("lineSpacing", &Text::lineSpacing_);
     t.field("bestFit", &Text::bestFit_);
     t.field("minFontSize", &Text::minFontSize_);
+    t.field("outlineColor", &Text::outlineColor_);
+    t.field("outlineWidth", &Text::outlineWidth_);
     t.op("SetText", &Text::setText);
 }
 
@@ -115,6 +117,17 @@ void Text::build(UiMesh& out) {
     if (text_.empty()) return;
     relayout();
     const UiTexture* texture = &GlyphAtlas::instance().texture();
+    if (outlineWidth_ > 0 && outlineColor_.a > 0) {
+        // The glyphs again in the rim's colour, shifted round in eight directions, under the letters.
+        const float w = outlineWidth_;
+        const Vec2 shifts[8] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}};
+        for (const Vec2& d : shifts)
+            for (const GlyphQuad& q : layout_.quads) {
+                const Color c{outlineColor_.r * tint_.r, outlineColor_.g * tint_.g, outlineColor_.b * tint_.b,
+                              outlineColor_.a * q.color.a * tint_.a};
+                out.quad(texture, q.min + d, q.max + d, q.uvMin, q.uvMax, c);
+            }
+    }
     // Tags colour their words; a tint (a disabled button) still darkens them all alike.
     for (const GlyphQuad& q : layout_.quads) {
         const Color c{q.color.r * tint_.r, q.color.g * tint_.g, q.color.b * tint_.b, q.color.a * tint_.a};

@@ -37,6 +37,11 @@ public:
     void setBestFit(bool on) { bestFit_ = on; }
     float minFontSize() const { return minFontSize_; }
     void setMinFontSize(float size) { minFontSize_ = size; }
+    // A rim around the letters, for text over the busy 3D scene; width 0 draws none.
+    Color outlineColor() const { return outlineColor_; }
+    void setOutlineColor(Color c) { outlineColor_ = c; }
+    float outlineWidth() const { return outlineWidth_; }
+    void setOutlineWidth(float w) { outlineWidth_ = w; }
 
     // The size the text needs: on one line per paragraph, or wrapped at `width` when above zero.
     Vec2 preferredSize(float width = 0) const;
@@ -60,6 +65,8 @@ private:
     float lineSpacing_ = 1;
     bool bestFit_ = false;
     float minFontSize_ = 10;
+    Color outlineColor_{0, 0, 0, 0.6f};
+    float outlineWidth_ = 0;
 
     // What the cached layout was made from.
     struct Key {

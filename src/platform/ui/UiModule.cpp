@@ -5,10 +5,13 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/FrameLoop.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRenderer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -40,6 +43,17 @@ public:
         hooks_.clear();
         EventSystem::instance().reset();
         UiRenderer::releaseAll();
+    }
+
+    // The panels shown at exit: the active objects right under each screen canvas.
+    void report(nlohmann::json& report) override {
+        nlohmann::json panels = nlohmann::json::array();
+        for (Canvas* canvas : Canvas::roots()) {
+            if (canvas->mode() != CanvasMode::ScreenSpace) continue;
+            for (SceneObject* child : canvas->object().children())
+                if (child->activeInHierarchy() && !child->isDestroyed()) panels.push_back(child->name());
+        }
+        report["panels"] = panels;
     }
 
 private:

@@ -171,6 +171,21 @@ TEST_F(DrawList, TextDrawsFromTheGlyphAtlasInItsTagColours) {
     EXPECT_EQ(list.vertices.size(), size_t(10 * 6));  // "SELL15CUPS": spaces draw nothing
 }
 
+TEST_F(DrawList, AnOutlinedTextDrawsItsRimUnderTheLetters) {
+    RectTransform* rt =
+        element(&canvas->object(), "amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100});
+    auto* text = rt->object().addComponent<Text>();
+    text->setText("250");
+    text->setOutlineWidth(3);
+    text->setOutlineColor({0, 0, 0, 1});
+    const UiDrawList list = draw();
+    ASSERT_EQ(list.vertices.size(), size_t(3 * 6 * 9));
+    EXPECT_EQ(list.vertices.front().color, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(list.vertices.back().color, (Color{1, 1, 1, 1}));
+    // The first rim copy sits 3 units (pixels here) left of the letters.
+    EXPECT_NEAR(list.vertices[0].position.x, list.vertices[3 * 6 * 8].position.x - 3, 1e-3f);
+}
+
 TEST_F(DrawList, AWorldCanvasDrawsInTheWorldOnItsLayer) {
     Canvas* label = makeCanvas("PadLabel");
     label->setMode(CanvasMode::WorldSpace);
