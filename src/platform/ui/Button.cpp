@@ -59,11 +59,14 @@ void Button::onEnable() {
 
 void Button::onDisable() {
     pressed_ = false;
+    pressCount_ = 0;
     refreshTint();
 }
 
 void Button::onPointerDown(const PointerEvent&) {
     if (!interactable_) return;
+    // A second finger on a held button changes nothing; the last one off releases it.
+    if (pressCount_++ > 0) return;
     pressed_ = true;
     refreshTint();
     onPress.invoke();
@@ -71,6 +74,7 @@ void Button::onPointerDown(const PointerEvent&) {
 
 void Button::onPointerUp(const PointerEvent&) {
     if (!pressed_) return;
+    if (--pressCount_ > 0) return;
     pressed_ = false;
     refreshTint();
     onRelease.invoke();

@@ -51,6 +51,7 @@ private:
     Color pressedColor_{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor_{0.6f, 0.6f, 0.6f, 0.5f};
     bool pressed_ = false;
+    int pressCount_ = 0;  // pointers holding it
 };
 
 }  // namespace platform

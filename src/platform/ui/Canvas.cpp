@@ -16,7 +16,7 @@ std::vector<Canvas*>& Enabled() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
-uint64_t g_enableCount = 0;
+uint64_t g_madeCount = 0;
 }  // namespace
 
 void Canvas::declare(TypeBuilder<Canvas>& t) {
@@ -42,8 +42,7 @@ void Canvas::roots(std::vector<Canvas*>& out) {
     for (Canvas* c : Enabled())
         if (c->isRoot() && c->object().isLive()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_
-                                              : a->enabledOrder_ < b->enabledOrder_;
+        return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_ : a->madeOrder_ < b->madeOrder_;
     });
 }
 
@@ -64,7 +63,6 @@ void Canvas::onCreate() {
 }
 
 void Canvas::onEnable() {
-    enabledOrder_ = ++g_enableCount;
     Enabled().push_back(this);
     // Placed at once, so that elements made before the next layout pass land on the right pixels.
     if (isRoot()) placeOnScreen();
@@ -76,7 +74,7 @@ void Canvas::onDisable() {
 }
 
 // A canvas changes which rectangle its object's element hangs from.
-Canvas::Canvas() {
+Canvas::Canvas() : madeOrder_(++g_madeCount) {
     RectTransform::touchStructure();
 }
 Canvas::~Canvas() {

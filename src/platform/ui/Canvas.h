@@ -5,7 +5,7 @@
 // that area with a scale of scaleFactor(), so its children's world positions are pixels. A world
 // canvas is placed in the scene like any object and its units are the object's local units.
 //
-// Canvases draw in ascending sortOrder, then in the order they were enabled; inside a canvas, parents
+// Canvases draw in ascending sortOrder, then in the order they were made; inside a canvas, parents
 // draw before their children and children in sibling order. A canvas under another canvas is part
 // of it; its enabled flag still shows or hides its part.
 
@@ -66,7 +66,7 @@ private:
     float match_ = 0.5f;
     bool fitSafeArea_ = true;
     int sortOrder_ = 0;
-    uint64_t enabledOrder_ = 0;
+    uint64_t madeOrder_ = 0;
 };
 
 }  // namespace platform

@@ -44,9 +44,10 @@ RectTransform* RectTransform::parentRect() const {
     if (parent == cachedParentObject_ && cachedEpoch_ == g_structureEpoch) return cachedParentRect_.get();
     cachedParentObject_ = parent;
     cachedEpoch_ = g_structureEpoch;
-    // A canvas's own rectangle comes from the screen, not from whatever it sits under.
+    // A root canvas's own rectangle comes from the screen (or its own size), not from what it sits under.
+    const Canvas* canvas = object().getComponent<Canvas>();
     cachedParentRect_ =
-        object().getComponent<Canvas>() ? nullptr : Ref<RectTransform>(parent->getComponent<RectTransform>());
+        canvas && canvas->isRoot() ? nullptr : Ref<RectTransform>(parent->getComponent<RectTransform>());
     return cachedParentRect_.get();
 }
 

@@ -73,6 +73,17 @@ TEST_F(CanvasLayout, TheCanvasCanCoverTheWholeScreenAndMatchOneSide) {
     EXPECT_NEAR(canvas->scaleFactor(), 2340.0f / 1920.0f, 1e-5f);
 }
 
+TEST_F(CanvasLayout, ACanvasInsideAnotherIsAnElementOfIt) {
+    Canvas* outer = makeCanvas();
+    RectTransform* panel = element(&outer->object(), "panel", {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    panel->object().addComponent<Canvas>()->setSortOrder(3);
+    RectTransform* inner = element(&panel->object(), "inner", {1, 1}, {1, 1}, {1, 1}, {100, 100});
+    layout();
+    ExpectRect(panel->screenRect(), {0, 0}, {540, 960}, "nested canvas follows its anchors");
+    ExpectRect(inner->screenRect(), {440, 860}, {100, 100}, "inside the nested canvas");
+    EXPECT_THAT(Canvas::roots(), ::testing::ElementsAre(outer));
+}
+
 TEST_F(CanvasLayout, MovingTheTransformMovesTheAnchoredPositionAndAResizeKeepsIt) {
     Canvas* canvas = makeCanvas();
     RectTransform* icon =

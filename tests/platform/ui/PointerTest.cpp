@@ -129,6 +129,19 @@ TEST_F(Pointers, AHeldButtonHearsItsReleaseEvenWhenTurnedOffMeanwhile) {
     EXPECT_EQ(clicks("Unlock"), 0);
 }
 
+TEST_F(Pointers, TwoFingersOnOneButtonPressAndReleaseItOnce) {
+    Button* b = button("Unlock", {540, 960});
+    b->onPress.add(&b->object(), "Recorder", "Ping");
+    frame({{0, {500, 960}, {0, 0}, true, true, false}, {1, {580, 960}, {0, 0}, true, true, false}});
+    EXPECT_EQ(clicks("Unlock"), 1);  // the press list ran once
+    frame({{0, {500, 960}, {0, 0}, false, false, true}, {1, {580, 960}, {0, 0}, false, true, false}});
+    EXPECT_TRUE(b->isPressed());
+    EXPECT_EQ(b->getComponent<Recorder>()->number, 1);
+    frame({{1, {580, 960}, {0, 0}, false, false, true}});
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_EQ(b->getComponent<Recorder>()->number, 0);
+}
+
 TEST_F(Pointers, AnInactiveOrDisabledButtonIsNotPressed) {
     Button* b = button("Hidden", {540, 960});
     b->object().setActive(false);
