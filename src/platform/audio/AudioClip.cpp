@@ -20,10 +20,11 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
     AssetType* type = TypeRegistry::instance().findAssetType(AudioClip::assetType().name);
     type->load = [](std::string_view text, std::string& error) -> std::shared_ptr<Asset> {
         if (auto clip = AudioClip::named(text)) return clip;
-        error = "unknown sound '" + std::string(text) + "' (sounds:";
+        error = "unknown sound '";
+        error.append(text).append("' (sounds:");
         for (std::string_view name : AudioClip::names())
-            error += " " + std::string(name);
-        error += ")";
+            error.append(" ").append(name);
+        error.append(")");
         return nullptr;
     };
     return true;

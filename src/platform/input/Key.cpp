@@ -38,7 +38,7 @@ struct KeyNames {
         for (auto& [key, name] : named)
             names[static_cast<int>(key)] = name;
         for (int i = 0; i < 12; ++i)
-            names[static_cast<int>(Key::F1) + i] = "F" + std::to_string(i + 1);
+            names[static_cast<int>(Key::F1) + i] = std::string("F").append(std::to_string(i + 1));
     }
 };
 
