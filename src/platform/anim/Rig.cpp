@@ -1,5 +1,6 @@
 #include "platform/anim/Rig.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/scene/SceneObject.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -14,8 +15,10 @@ const char* const kPartNames[] = {"Body",  "Head", "ArmL", "ArmR",  "ForearmL", 
                                   "HandR", "LegL", "LegR", "ShinL", "ShinR",    "FootL",    "FootR"};
 static_assert(std::size(kPartNames) == kRigPartCount);
 
+// A child with an animator of its own (a carried pet, a rider) is its own rig, not part of this one.
 SceneObject* FindByName(SceneObject& under, const char* name) {
     for (SceneObject* child : under.children()) {
+        if (child->getComponent<Animator>()) continue;
         if (child->name() == name) return child;
         if (SceneObject* deeper = FindByName(*child, name)) return deeper;
     }

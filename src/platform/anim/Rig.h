@@ -14,7 +14,8 @@
 //         FootL, FootR       markers at the feet (optional)
 //
 // Any nesting works: a part is the first object of its name, depth first, under the animator's
-// object. Missing parts are simply not posed. Limbs turn about their pivot: rotating a hanging arm by
+// object, not looking inside children that carry an animator of their own. Missing parts are simply
+// not posed. Limbs turn about their pivot: rotating a hanging arm by
 // -x swings it forward. Interface objects have no parts; their states pose the object itself (scale
 // and rotation).
 

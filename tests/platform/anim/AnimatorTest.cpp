@@ -393,6 +393,18 @@ TEST_F(AnimatorTest, ACopyKeepsTheDeclaredStatesAndStartsFresh) {
     EXPECT_NEAR(copied->stateTime(), 2 / 60.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, ACarriedCharacterKeepsItsOwnRig) {
+    Character parent = MakeCharacter("Parent");
+    parent.root->find("LegL")->setName("Hip");  // the parent has no left leg of its own now
+    Character child = MakeCharacter("Child");
+    child.root->setParent(parent.root->find("Body/ArmR/ForearmR/HandR"), false);
+    parent.animator->rebindRig();
+    step();
+    EXPECT_EQ(parent.part(RigPart::LegL), nullptr);
+    EXPECT_NE(child.part(RigPart::LegL), nullptr);
+    EXPECT_TRUE(child.part(RigPart::LegL)->isChildOf(*child.root));
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
     Character c = MakeCharacter();
     step(2);
