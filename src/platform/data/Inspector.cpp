@@ -36,7 +36,7 @@ public:
         ordered_json components = ordered_json::array();
         for (auto& c : o.components()) {
             ordered_json entry = ordered_json::object();
-            entry["type"] = c->type().name;
+            entry["type"] = c->typeInfo().name;
             entry["enabled"] = c->enabled();
             if (c->isDestroyed()) entry["destroyed"] = true;
             ordered_json fields = ordered_json::object();
@@ -68,7 +68,7 @@ protected:
 
     ordered_json componentRef(const Component* target, const TypeInfo&) override {
         if (!target) return "(gone)";
-        return objectRef(&target->object()).get<std::string>() + " (" + target->type().name + ")";
+        return objectRef(&target->object()).get<std::string>() + " (" + target->typeInfo().name + ")";
     }
 };
 

@@ -339,7 +339,7 @@ void SceneReader::readComponents(SceneObject& object, const json& list, const st
             if (slot == used.end()) slot = used.insert(used.end(), {type, 0});
             size_t seen = 0;
             for (auto& c : object.components()) {
-                if (&c->type() != type || c->isDestroyed()) continue;
+                if (&c->typeInfo() != type || c->isDestroyed()) continue;
                 if (seen++ == slot->second) {
                     component = c.get();
                     break;
@@ -470,7 +470,7 @@ void SceneReader::resolve() {
                                                                      " " + type->name));
                     break;
                 }
-                ORBIT_ASSERT(found[index]->type().isA(*declared), "component reference of the wrong type");
+                ORBIT_ASSERT(found[index]->typeInfo().isA(*declared), "component reference of the wrong type");
                 p.type->setHandle(p.address, found[index]->handle());
                 break;
             }

@@ -35,7 +35,7 @@ public:
         for (auto& c : o.components()) {
             if (c->isDestroyed()) continue;
             ordered_json entry = ordered_json::object();
-            entry["type"] = c->type().name;
+            entry["type"] = c->typeInfo().name;
             if (!c->enabled()) entry["enabled"] = false;
             componentFields(*c, entry);
             components.push_back(std::move(entry));
@@ -82,7 +82,7 @@ protected:
         }
         ordered_json where = objectRef(&target->object());
         if (where.is_null()) return where;
-        const TypeInfo& named = target->type();
+        const TypeInfo& named = target->typeInfo();
         std::vector<Component*> same;
         target->object().getComponents(named, same);
         size_t index = 0;

@@ -270,7 +270,7 @@ ordered_json ValueWriter::record(const RecordInfo& info, const void* v, void* de
 }
 
 void ValueWriter::componentFields(const Component& component, ordered_json& out) {
-    const TypeInfo& type = component.type();
+    const TypeInfo& type = component.typeInfo();
     std::unique_ptr<Component> defaults = everyField || !type.create ? nullptr : type.create();
     type.forEachField([&](const FieldInfo& f) {
         const void* v = f.address(static_cast<void*>(const_cast<Component*>(&component)));

@@ -45,7 +45,7 @@ protected:
     static std::vector<Everything*> everything(SceneObject* o) {
         std::vector<Everything*> out;
         for (auto& c : o->components())
-            if (&c->type() == &Everything::staticType()) out.push_back(static_cast<Everything*>(c.get()));
+            if (&c->typeInfo() == &Everything::staticType()) out.push_back(static_cast<Everything*>(c.get()));
         return out;
     }
 };
