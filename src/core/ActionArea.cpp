@@ -27,6 +27,8 @@ void ActionArea::ManualUpdate() {
     if (ActionTrans) ActionTrans->setLocalEulerAngles({ActionTime * -50.0f, 0, 0});
 }
 
-bool ActionArea::IsAction() const { return ActionTimestamp > platform::Time::time(); }
+bool ActionArea::IsAction() const {
+    return ActionTimestamp > platform::Time::time();
+}
 
 }  // namespace game

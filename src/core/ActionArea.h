@@ -22,7 +22,7 @@ public:
     void Activate() {}
     void Deactivate() {}
 
-    platform::Ref<Timer> TheTimer;  // not used by the area itself
+    platform::Ref<Timer> TheTimer;    // not used by the area itself
     platform::ObjectRef ActionTrans;  // the part that spins
     float MaxActionTime = 3;          // seconds of one turn cycle
     float ActionTime = 0;             // seconds left in the cycle

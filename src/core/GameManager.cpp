@@ -122,7 +122,8 @@ platform::AssetPtr<platform::Material> GameManager::GetWrapMat(JuiceColor Which)
 
 void GameManager::PlaySound(SoundType Which) {
     // The sound player is reached by its operation, so this works as soon as it is in the scene.
-    if (platform::Component* player = platform::Ref<platform::Component>::fromHandle(TheSoundMan.handle()).get())
+    if (platform::Component* player =
+            platform::Ref<platform::Component>::fromHandle(TheSoundMan.handle()).get())
         platform::InvokeOperation(*player, "PlaySound", platform::CallbackArg::of(static_cast<int>(Which)));
 }
 

@@ -21,8 +21,8 @@ enum class JuiceColor {
     Pumpkin,
     DevilFruit,
 };
-ORBIT_ENUM(JuiceColor, None, Burger, WaterMellon, Avacado, Fries, Chocolate, Milk, StrawBerry, PineApple, Banana,
-           Pumpkin, DevilFruit)
+ORBIT_ENUM(JuiceColor, None, Burger, WaterMellon, Avacado, Fries, Chocolate, Milk, StrawBerry, PineApple,
+           Banana, Pumpkin, DevilFruit)
 
 struct JuiceType {
     static void declare(platform::RecordBuilder<JuiceType>& r);

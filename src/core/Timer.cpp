@@ -36,7 +36,8 @@ void LookAtAnimal(Timer& timer) {
     Cam* cam = gm ? gm->cam.get() : nullptr;
     platform::Component* receiver = platform::FindComponentInParents(timer.object(), "StackRemover");
     if (!cam || !receiver) return;
-    const platform::ObjectRef* feedingPoint = platform::FieldValue<platform::ObjectRef>(*receiver, "StackPos");
+    const platform::ObjectRef* feedingPoint =
+        platform::FieldValue<platform::ObjectRef>(*receiver, "StackPos");
     if (feedingPoint && *feedingPoint) cam->AnimalView(feedingPoint->get());
 }
 

@@ -27,11 +27,11 @@ public:
     void onStart() override { Refresh(); }
 
     platform::Ref<platform::UiImage> FillImg;
-    float MaxTime = 1;      // seconds of work to fill
-    float TheTime = 0;      // seconds of work so far
-    bool AutoReset = true;  // start again from 0 when full
+    float MaxTime = 1;                   // seconds of work to fill
+    float TheTime = 0;                   // seconds of work so far
+    bool AutoReset = true;               // start again from 0 when full
     bool AutoReset_Off_Platform = true;  // empty shortly after the work stops
-    float resettimestamp = 0;  // work counts as ongoing until then
+    float resettimestamp = 0;            // work counts as ongoing until then
     platform::CallbackList finishAction;
     float autoresettimestamp = 0;  // earliest time the next delayed check may be scheduled
 };

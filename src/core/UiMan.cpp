@@ -60,9 +60,15 @@ void UiMan::GameOver(bool IsSuccess) {
     Show(FailHud, !IsSuccess);
 }
 
-void UiMan::OpenBriefCase() { Show(BriefCaseHud, true); }
-void UiMan::OpenHoverBoard() { Show(HoverboardHud, true); }
-void UiMan::OpenActiveHoverBoardHud() { Show(ActiveHoverboardHud, true); }
+void UiMan::OpenBriefCase() {
+    Show(BriefCaseHud, true);
+}
+void UiMan::OpenHoverBoard() {
+    Show(HoverboardHud, true);
+}
+void UiMan::OpenActiveHoverBoardHud() {
+    Show(ActiveHoverboardHud, true);
+}
 
 void UiMan::OpenGameplay() {
     Show(GameplayHud, true);

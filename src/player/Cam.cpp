@@ -34,9 +34,13 @@ void Cam::declare(platform::TypeBuilder<Cam>& t) {
     t.op("AnimalView", &Cam::AnimalView);
 }
 
-void Cam::onStart() { PivotTarget = DefaultPos; }
+void Cam::onStart() {
+    PivotTarget = DefaultPos;
+}
 
-bool Cam::ShowcaseRunning() const { return ShowcaseTimestamp > platform::Time::time(); }
+bool Cam::ShowcaseRunning() const {
+    return ShowcaseTimestamp > platform::Time::time();
+}
 
 void Cam::ShowcasePoi(platform::SceneObject* _Target, float customtime) {
     Target = _Target;
@@ -53,12 +57,15 @@ void Cam::AnimalView(platform::SceneObject* target) {
 
 namespace {
 
-bool Shown(const platform::ObjectRef& panel) { return panel && panel->activeInHierarchy(); }
+bool Shown(const platform::ObjectRef& panel) {
+    return panel && panel->activeInHierarchy();
+}
 
 // The upgrade panel belongs to the upgrade manager; it is reached by field name until that manager
 // is in the game. The panel counts as open while its object is active.
 bool UpgradePanelShown(const GameManager& gm) {
-    platform::Component* manager = platform::Ref<platform::Component>::fromHandle(gm.upgradeManager.handle()).get();
+    platform::Component* manager =
+        platform::Ref<platform::Component>::fromHandle(gm.upgradeManager.handle()).get();
     platform::Component* hud = manager ? platform::ReferencedComponent(*manager, "UpgradeHud") : nullptr;
     return hud && hud->object().activeInHierarchy();
 }
@@ -94,7 +101,8 @@ void Cam::tick() {
     if (PivotTarget && Pivot && AnimalViewTimestamp < platform::Time::time()) {
         Pivot->setLocalPosition(
             platform::math::Lerp(Pivot->localPosition(), PivotTarget->localPosition(), Clamp01(5.0f * dt)));
-        Pivot->setLocalRotation(platform::math::Slerp(Pivot->localRotation(), PivotTarget->localRotation(), 20.0f * dt));
+        Pivot->setLocalRotation(
+            platform::math::Slerp(Pivot->localRotation(), PivotTarget->localRotation(), 20.0f * dt));
     }
 
     if (!Target) return;
@@ -103,12 +111,15 @@ void Cam::tick() {
         // The lean uses the target before it is set back to the player: right after a showcase, the
         // showcase object.
         if (CameraPanForward)
-            Offset = platform::math::Lerp(Offset, Target->rotation() * platform::Vec3(0, 0, 2), Clamp01(5.0f * dt));
+            Offset = platform::math::Lerp(Offset, Target->rotation() * platform::Vec3(0, 0, 2),
+                                          Clamp01(5.0f * dt));
         GameManager* gm = GameManager::instance.get();
         if (gm && gm->ThePlayer) Target = &gm->ThePlayer->object();
-        root.setPosition(platform::math::Lerp(root.position(), Target->position() + Offset, Clamp01(Speed * dt)));
+        root.setPosition(
+            platform::math::Lerp(root.position(), Target->position() + Offset, Clamp01(Speed * dt)));
     } else {
-        root.setPosition(platform::math::Lerp(root.position(), Target->position(), Clamp01(Speed * 0.5f * dt)));
+        root.setPosition(
+            platform::math::Lerp(root.position(), Target->position(), Clamp01(Speed * 0.5f * dt)));
     }
 }
 

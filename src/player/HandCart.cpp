@@ -6,6 +6,8 @@ namespace game {
 
 ORBIT_REGISTER(HandCart)
 
-void HandCart::declare(platform::TypeBuilder<HandCart>& t) { t.field("TheStack", &HandCart::TheStack); }
+void HandCart::declare(platform::TypeBuilder<HandCart>& t) {
+    t.field("TheStack", &HandCart::TheStack);
+}
 
 }  // namespace game

@@ -15,7 +15,9 @@ void IKControl::declare(platform::TypeBuilder<IKControl>& t) {
     t.op("ResetIk", &IKControl::ResetIk);
 }
 
-void IKControl::onStart() { animator = getComponent<platform::Animator>(); }
+void IKControl::onStart() {
+    animator = getComponent<platform::Animator>();
+}
 
 void IKControl::ResetIk() {
     RH.reset();

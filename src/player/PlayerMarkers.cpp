@@ -14,6 +14,8 @@ void IkTargets::declare(platform::TypeBuilder<IkTargets>& t) {
     t.field("LH", &IkTargets::LH);
 }
 
-void PlayerCollider::declare(platform::TypeBuilder<PlayerCollider>& t) { t.field("TheP", &PlayerCollider::TheP); }
+void PlayerCollider::declare(platform::TypeBuilder<PlayerCollider>& t) {
+    t.field("TheP", &PlayerCollider::TheP);
+}
 
 }  // namespace game

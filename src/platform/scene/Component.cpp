@@ -6,6 +6,10 @@
 
 namespace platform {
 
+Handle detail::ComponentHandle(const Component* component) {
+    return component->handle();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

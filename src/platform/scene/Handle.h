@@ -44,6 +44,9 @@ private:
     std::vector<uint32_t> free_;
 };
 
+// A component's own handle (defined with Component, which is incomplete here).
+Handle ComponentHandle(const Component* component);
+
 inline SlotTable g_objectSlots;
 inline SlotTable g_componentSlots;
 
@@ -55,7 +58,12 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
-        if (target) handle_ = target->handle();
+        if (!target) return;
+        // Through the base: a component may well have a member of its own called handle().
+        if constexpr (std::is_same_v<T, SceneObject>)
+            handle_ = target->handle();
+        else
+            handle_ = detail::ComponentHandle(target);
     }
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : handle_(other.handle()) {}
