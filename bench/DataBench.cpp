@@ -128,12 +128,13 @@ std::string BigScene() {
         for (int s = 0; s < 49; ++s) {
             const std::string next =
                 "Room" + std::to_string(room) + "/Shelf[" + std::to_string((s + 1) % 49) + "]";
-            text += std::string(s ? "," : "") + "{\"name\": \"Shelf\", \"position\": [0, 0, " +
-                    std::to_string(s) +
-                    "], \"rotation\": [0, 90, 0], \"components\": [{\"type\": \"Shelf\", \"Capacity\": " +
-                    std::to_string(s % 7) +
-                    ", \"Speed\": 1.5, \"Label\": \"shelf\", \"Offset\": [0, 1, 0], \"Next\": \"" + next +
-                    "\"}]}";
+            text +=
+                std::string(s ? "," : "") + "{\"name\": \"Shelf\", \"position\": [0, 0, " +
+                std::to_string(s) +
+                "], \"rotation\": [0, 90, 0], \"components\": [{\"component\": \"Shelf\", \"Capacity\": " +
+                std::to_string(s % 7) +
+                ", \"Speed\": 1.5, \"Label\": \"shelf\", \"Offset\": [0, 1, 0], \"Next\": \"" + next +
+                "\"}]}";
         }
         text += "]}";
     }

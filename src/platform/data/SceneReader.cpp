@@ -318,18 +318,19 @@ void SceneReader::readComponents(SceneObject& object, const json& list, const st
         const json& entry = list[i];
         const std::string at = pointer + "/" + std::to_string(i);
         if (!entry.is_object()) {
-            values_.problemAt(at, path, "a component is written {\"type\": ...}, not " + DescribeJson(entry));
+            values_.problemAt(at, path,
+                              "a component is written {\"component\": ...}, not " + DescribeJson(entry));
             continue;
         }
-        auto typeName = entry.find("type");
+        auto typeName = entry.find("component");
         if (typeName == entry.end() || !typeName->is_string()) {
-            values_.problemAt(at, path, "a component needs a \"type\"");
+            values_.problemAt(at, path, "a component needs its type: {\"component\": \"TypeName\", ...}");
             continue;
         }
         const std::string name = typeName->get<std::string>();
         const TypeInfo* type = TypeRegistry::instance().find(name);
         if (!type) {
-            values_.problemAt(at + "/type", path, "unknown component type " + name);
+            values_.problemAt(at + "/component", path, "unknown component type " + name);
             continue;
         }
         Component* component = nullptr;
@@ -349,29 +350,42 @@ void SceneReader::readComponents(SceneObject& object, const json& list, const st
         }
         if (!component) {
             if (!type->create) {
-                values_.problemAt(at + "/type", path, name + " cannot be added: it is abstract");
+                values_.problemAt(at + "/component", path, name + " cannot be added: it is abstract");
                 continue;
             }
             component = object.addComponent(*type);
         }
         const ReadSite site{path, name, at};
+        auto readField = [&](const std::string& key, const json& value, const std::string& pointerAt) {
+            const FieldInfo* field = type->findField(key);
+            ReadSite fieldSite{path, name + "." + key, pointerAt};
+            if (!field) {
+                values_.problem(fieldSite, "unknown field: " + name + " has no field " + key);
+                return;
+            }
+            values_.read(*field->type, value, field->address(static_cast<void*>(component)), fieldSite);
+        };
         for (auto& [key, value] : entry.items()) {
-            if (key == "type") continue;
+            const std::string at = site.pointer + "/" + JsonPointerSegment(key);
+            if (key == "component") continue;
             if (key == "enabled") {
                 if (value.is_boolean())
                     component->setEnabled(value.get<bool>());
                 else
                     values_.problem(site.member(key),
                                     "wrong value type: expected true or false, got " + DescribeJson(value));
-                continue;
+            } else if (key == "fields") {
+                // Fields whose names are taken by the keys of the entry itself.
+                if (!value.is_object()) {
+                    values_.problem(site.member(key), "wrong value type: expected an object of fields, got " +
+                                                          DescribeJson(value));
+                    continue;
+                }
+                for (auto& [inner, innerValue] : value.items())
+                    readField(inner, innerValue, at + "/" + JsonPointerSegment(inner));
+            } else {
+                readField(key, value, at);
             }
-            const FieldInfo* field = type->findField(key);
-            if (!field) {
-                values_.problem(site.member(key), "unknown field: " + name + " has no field " + key);
-                continue;
-            }
-            values_.read(*field->type, value, field->address(static_cast<void*>(component)),
-                         site.member(key));
         }
     }
 }
@@ -470,7 +484,8 @@ void SceneReader::resolve() {
                                                                      " " + type->name));
                     break;
                 }
-                ORBIT_ASSERT(found[index]->typeInfo().isA(*declared), "component reference of the wrong type");
+                ORBIT_ASSERT(found[index]->typeInfo().isA(*declared),
+                             "component reference of the wrong type");
                 p.type->setHandle(p.address, found[index]->handle());
                 break;
             }

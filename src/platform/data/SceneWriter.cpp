@@ -35,9 +35,19 @@ public:
         for (auto& c : o.components()) {
             if (c->isDestroyed()) continue;
             ordered_json entry = ordered_json::object();
-            entry["type"] = c->typeInfo().name;
+            entry["component"] = c->typeInfo().name;
             if (!c->enabled()) entry["enabled"] = false;
-            componentFields(*c, entry);
+            ordered_json fields = ordered_json::object();
+            componentFields(*c, fields);
+            ordered_json taken = ordered_json::object();
+            for (auto& [name, value] : fields.items()) {
+                // The entry's own keys shadow fields of the same name: those go under "fields".
+                if (name == "component" || name == "enabled" || name == "fields")
+                    taken[name] = value;
+                else
+                    entry[name] = value;
+            }
+            if (!taken.empty()) entry["fields"] = std::move(taken);
             components.push_back(std::move(entry));
         }
         if (!components.empty()) out["components"] = std::move(components);

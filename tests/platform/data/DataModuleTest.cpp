@@ -31,9 +31,10 @@ protected:
         setenv("ORBITCAFE_ASSETS", root.c_str(), 1);
         write("Scenes", R"({"scenes": ["Scenes/Start", "Scenes/Other"]})");
         write("Scenes/Start",
-              R"({"objects": [{"name": "Counter", "components": [{"type": "StartCounter"}]}]})");
+              R"({"objects": [{"name": "Counter", "components": [{"component": "StartCounter"}]}]})");
         write("Scenes/Other", R"({"objects": [{"name": "Elsewhere"}]})");
-        write("Templates/Cup", R"({"objects": [{"name": "Cup", "components": [{"type": "Everything"}]}]})");
+        write("Templates/Cup",
+              R"({"objects": [{"name": "Cup", "components": [{"component": "Everything"}]}]})");
         write("Swatches/Red", R"({"color": "#FF0000"})");
     }
     void TearDown() override {
@@ -71,7 +72,7 @@ TEST_F(AppRun, ValidateListsEveryProblemAndFailsOnAny) {
     EXPECT_THAT(out, HasSubstr(": 0 problems"));
 
     write("Templates/Cup",
-          "{\"objects\": [{\"name\": \"Cup\",\n \"components\": [{\"type\": \"Everything\",\n"
+          "{\"objects\": [{\"name\": \"Cup\",\n \"components\": [{\"component\": \"Everything\",\n"
           " \"swatch\": \"Swatches/Blue\"}]}]}");
     write("Scenes/Other",
           "{\"objects\": [{\"name\": \"Elsewhere\", \"children\": [\n"
@@ -104,7 +105,7 @@ TEST_F(AppRun, ASceneWithErrorsNeverStartsAndLeavesSavedProgressAlone) {
     ASSERT_FALSE(before.empty());
 
     write("Scenes/Start",
-          "{\"objects\": [{\"name\": \"Counter\",\n \"components\": [{\"type\": \"StartCountr\"}]}]}");
+          "{\"objects\": [{\"name\": \"Counter\",\n \"components\": [{\"component\": \"StartCountr\"}]}]}");
     std::string err;
     EXPECT_EQ(run({"--seconds", "0.1"}, nullptr, &err), 1);
     EXPECT_THAT(err,

@@ -61,6 +61,8 @@ void Everything::declare(TypeBuilder<Everything>& t) {
     t.field("tunings", &Everything::tunings);
     t.field("tuning", &Everything::tuning);
     t.field("onDone", &Everything::onDone);
+    t.field("type", &Everything::type);
+    t.field("enabled", &Everything::enabledFlag);
     t.op("Ping", &Everything::Ping);
     t.op("SetCount", &Everything::SetCount);
     t.op("SetSpeed", &Everything::SetSpeed);

@@ -77,6 +77,9 @@ public:
     std::vector<Tuning> tunings;
     Tuning tuning;
     platform::CallbackList onDone;
+    // Named like the keys of a component entry.
+    int type = 0;
+    bool enabledFlag = false;
     int pings = 0;
 };
 

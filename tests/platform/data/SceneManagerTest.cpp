@@ -49,10 +49,11 @@ protected:
         for (int i = 0; i < 20; ++i)
             objects += ",{\"name\": \"Thing" + std::to_string(i) + "\"}";
         write("Scenes/Loading",
-              R"({"objects": [{"name": "Screen", "components": [{"type": "LoadingDriver"}]}]})");
-        write("Scenes/Game",
-              R"({"objects": [{"name": "Player", "components": [{"type": "Recorder", "tag": "player"}]})" +
-                  objects + "]}");
+              R"({"objects": [{"name": "Screen", "components": [{"component": "LoadingDriver"}]}]})");
+        write(
+            "Scenes/Game",
+            R"({"objects": [{"name": "Player", "components": [{"component": "Recorder", "tag": "player"}]})" +
+                objects + "]}");
         SceneManager::instance().setBuildList({"Scenes/Loading", "Scenes/Game"});
         SceneManager::instance().setObjectsPerFrame(5);
         LoadingDriver::load.reset();
@@ -134,7 +135,7 @@ TEST_F(SceneLoading, ALoadingScreenRoutineSwitchesWhenBothTheBarAndTheLoadAreRea
 }
 
 TEST_F(SceneLoading, AScenesProblemsKeepTheRunningSceneAndNeverFinish) {
-    write("Scenes/Broken", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    write("Scenes/Broken", R"({"objects": [{"name": "A", "components": [{"component": "Nope"}]}]})");
     Problems problems;
     ASSERT_TRUE(SceneManager::instance().loadNow("Game", problems));
     EXPECT_FALSE(SceneManager::instance().loadNow("Scenes/Broken", problems));

@@ -55,7 +55,7 @@ const char* kEveryKind = R"({
   "objects": [
     { "name": "Root", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2], "layer": 5,
       "components": [
-        { "type": "Everything",
+        { "component": "Everything",
           "flag": true, "count": -7, "speed": 2.5, "label": "hi \"there\"", "flavor": "Berry",
           "mask": [0, 3, 31], "v2": [1, 2], "v3": [1, 2, 3], "v4": [1, 2, 3, 4], "turn": [10, 20, 30],
           "tint": "#FF800040", "target": "Root/Child", "peer": "Root/Child", "swatch": "Swatches/Red",
@@ -71,11 +71,11 @@ const char* kEveryKind = R"({
             {"target": "Root", "component": "Everything", "operation": "SetLabel", "arg": "x"},
             {"target": "Root", "component": "Everything", "operation": "Ping"}
           ] },
-        { "type": "Everything", "enabled": false,
+        { "component": "Everything", "enabled": false, "type": 4, "fields": {"enabled": true},
           "swatch": {"color": [0.1, 0.2, 0.3], "pattern": "dots", "tuning": {"count": 1}} }
       ],
       "children": [
-        { "name": "Child", "active": false, "components": [{"type": "SubEverything", "extra": 3, "flavor": 2}] }
+        { "name": "Child", "active": false, "components": [{"component": "SubEverything", "extra": 3, "flavor": 2}] }
       ] }
   ]
 })";
@@ -148,6 +148,8 @@ void ExpectEveryKind(const std::vector<SceneObject*>& roots) {
 
     auto& second = static_cast<Everything&>(*root->components()[1]);
     EXPECT_FALSE(second.enabled());
+    EXPECT_EQ(second.type, 4) << "a field may be called type";
+    EXPECT_TRUE(second.enabledFlag) << "a field called enabled is written under fields";
     ASSERT_NE(second.swatch, nullptr);
     EXPECT_EQ(second.swatch->pattern, "dots");
     EXPECT_EQ(second.swatch->color, Color(0.1f, 0.2f, 0.3f, 1));
@@ -181,20 +183,20 @@ TEST_F(SceneFiles, EveryFieldKindReadsAndWritesBackToTheSameTree) {
 
 TEST_F(SceneFiles, TheWriterLeavesOutDefaults) {
     Loaded l =
-        load(R"({"objects": [{"name": "Plain", "components": [{"type": "Everything", "count": 2}]}]})");
+        load(R"({"objects": [{"name": "Plain", "components": [{"component": "Everything", "count": 2}]}]})");
     ASSERT_THAT(l.texts(), ::testing::IsEmpty());
     EXPECT_EQ(SceneWriter::write(l.roots).dump(),
-              R"({"objects":[{"name":"Plain","components":[{"type":"Everything","count":2}]}]})");
+              R"({"objects":[{"name":"Plain","components":[{"component":"Everything","count":2}]}]})");
 }
 
 TEST_F(SceneFiles, AssetsAreLoadedOncePerTypeAndText) {
     write("Swatches/Red", R"({"color": "#FF0000"})");
     data_test::Clip::loads = 0;
     Loaded l = load(R"({"objects": [
-        {"name": "A", "components": [{"type": "Everything", "clip": "Pop", "swatch": "Swatches/Red"}]},
-        {"name": "B", "components": [{"type": "Everything", "clip": "Pop", "swatch": "Swatches/Red"}]},
-        {"name": "C", "components": [{"type": "Everything", "swatch": {"shine": 2}}]},
-        {"name": "D", "components": [{"type": "Everything", "swatch": {"shine": 2}}]}]})");
+        {"name": "A", "components": [{"component": "Everything", "clip": "Pop", "swatch": "Swatches/Red"}]},
+        {"name": "B", "components": [{"component": "Everything", "clip": "Pop", "swatch": "Swatches/Red"}]},
+        {"name": "C", "components": [{"component": "Everything", "swatch": {"shine": 2}}]},
+        {"name": "D", "components": [{"component": "Everything", "swatch": {"shine": 2}}]}]})");
     ASSERT_THAT(l.texts(), ::testing::IsEmpty());
     auto get = [&](int i) { return static_cast<Everything*>(l.roots[i]->components()[0].get()); };
     EXPECT_EQ(data_test::Clip::loads, 1);
@@ -207,7 +209,7 @@ TEST_F(SceneFiles, AssetsAreLoadedOncePerTypeAndText) {
 TEST_F(SceneFiles, SiblingsOfOneNameAreReachedByIndex) {
     Loaded l = load(R"({"objects": [{"name": "Grid", "children": [
         {"name": "Slot"}, {"name": "Slot"}, {"name": "Other"}, {"name": "Slot"},
-        {"name": "Pointer", "components": [{"type": "Everything",
+        {"name": "Pointer", "components": [{"component": "Everything",
             "targets": ["Grid/Slot", "Grid/Slot[1]", "Grid/Slot[2]"]}]}]}]})");
     ASSERT_THAT(l.texts(), ::testing::IsEmpty());
     SceneObject* grid = l.roots[0];
@@ -221,9 +223,9 @@ TEST_F(SceneFiles, SiblingsOfOneNameAreReachedByIndex) {
 
 TEST_F(SceneFiles, ComponentReferencesChooseByTypeAndIndex) {
     Loaded l = load(R"({"objects": [
-        {"name": "Host", "components": [{"type": "Everything", "count": 1}, {"type": "SubEverything", "count": 2},
-                                         {"type": "SubEverything", "count": 3}]},
-        {"name": "User", "components": [{"type": "Everything", "peers": [
+        {"name": "Host", "components": [{"component": "Everything", "count": 1}, {"component": "SubEverything", "count": 2},
+                                         {"component": "SubEverything", "count": 3}]},
+        {"name": "User", "components": [{"component": "Everything", "peers": [
             "Host", {"object": "Host", "index": 1}, {"object": "Host", "type": "SubEverything"},
             {"object": "Host", "type": "SubEverything", "index": 1}]}]}]})");
     ASSERT_THAT(l.texts(), ::testing::IsEmpty());
@@ -242,19 +244,19 @@ TEST_F(SceneFiles, ComponentReferencesChooseByTypeAndIndex) {
 
 TEST_F(SceneFiles, TemplateInstancesTakeTheirOverrides) {
     write("Templates/Cup", R"({"objects": [{"name": "Cup", "position": [0, 1, 0],
-        "components": [{"type": "Everything", "count": 1, "label": "cup", "target": "Cup/Straw"},
-                       {"type": "Everything", "count": 2}],
-        "children": [{"name": "Straw", "components": [{"type": "Marker", "id": 5}]}, {"name": "Lid"}]}]})");
+        "components": [{"component": "Everything", "count": 1, "label": "cup", "target": "Cup/Straw"},
+                       {"component": "Everything", "count": 2}],
+        "children": [{"name": "Straw", "components": [{"component": "Marker", "id": 5}]}, {"name": "Lid"}]}]})");
     Loaded l = load(R"({"objects": [{"name": "Shop", "children": [
         {"template": "Templates/Cup"},
         {"template": "Templates/Cup", "name": "Big Cup", "position": [5, 0, 0], "active": false,
-         "components": [{"type": "Everything", "label": "big"}, {"type": "Everything", "count": 20},
-                        {"type": "Everything", "count": 30}, {"type": "Marker", "id": 9}],
-         "overrides": {"Straw": {"active": false, "components": [{"type": "Marker", "id": 6}],
+         "components": [{"component": "Everything", "label": "big"}, {"component": "Everything", "count": 20},
+                        {"component": "Everything", "count": 30}, {"component": "Marker", "id": 9}],
+         "overrides": {"Straw": {"active": false, "components": [{"component": "Marker", "id": 6}],
                                  "children": [{"name": "Bend"}]},
                        "Lid": {"name": "Top"}},
          "children": [{"name": "Sticker"}]},
-        {"name": "Counter", "components": [{"type": "Everything", "target": "Shop/Big Cup/Straw/Bend",
+        {"name": "Counter", "components": [{"component": "Everything", "target": "Shop/Big Cup/Straw/Bend",
                                              "peer": "Shop/Big Cup"}]}]}]})");
     ASSERT_THAT(l.texts(), ::testing::IsEmpty());
     SceneObject* shop = l.roots[0];
@@ -296,9 +298,9 @@ TEST_F(SceneFiles, TemplateInstancesTakeTheirOverrides) {
 
 TEST_F(SceneFiles, ReferencesInsideAndAcrossTemplates) {
     write("Templates/Straw", R"({"objects": [{"name": "Straw",
-        "components": [{"type": "Everything", "label": "straw"}], "children": [{"name": "Tip"}]}]})");
+        "components": [{"component": "Everything", "label": "straw"}], "children": [{"name": "Tip"}]}]})");
     write("Templates/Cup", R"({"objects": [{"name": "Cup",
-        "components": [{"type": "Everything",
+        "components": [{"component": "Everything",
             "target": {"template": "Templates/Straw"},
             "targets": ["Cup/Inner/Tip", {"template": "Templates/Straw", "object": "Straw/Tip"}],
             "peer": "Cup/Inner"}],
@@ -344,57 +346,61 @@ TEST_F(SceneFiles, EveryKindOfErrorIsReportedWhereItIs) {
          "Scenes/Test.json:3: invalid JSON: syntax error"},
         {"unknown component type",
          {},
-         "{\"objects\": [\n{\"name\": \"A\",\n \"components\": [{\"type\": \"Nope\"}]}]}",
+         "{\"objects\": [\n{\"name\": \"A\",\n \"components\": [{\"component\": \"Nope\"}]}]}",
          "Scenes/Test.json:3: A: unknown component type Nope"},
         {"unknown field",
          {},
-         "{\"objects\": [\n{\"name\": \"A\", \"components\": [\n {\"type\": \"Everything\",\n  \"cuont\": "
+         "{\"objects\": [\n{\"name\": \"A\", \"components\": [\n {\"component\": \"Everything\",\n  "
+         "\"cuont\": "
          "3}]}]}",
          "Scenes/Test.json:4: A: Everything.cuont: unknown field: Everything has no field cuont"},
         {"wrong value type",
          {},
-         "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Everything\", \"speed\": "
+         "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"component\": \"Everything\", \"speed\": "
          "\"fast\"}]}]}",
          "Scenes/Test.json:2: A: Everything.speed: wrong value type: expected a number, got \"fast\""},
         {"an int that is not whole",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"count\": 2.5}]}]}",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"count\": "
+         "2.5}]}]}",
          "A: Everything.count: wrong value type: expected an int, got 2.5"},
         {"a list element",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n \"numbers\": [1,\n "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\",\n \"numbers\": "
+         "[1,\n "
          "\"two\"]}]}]}",
          "Scenes/Test.json:3: A: Everything.numbers[1]: wrong value type: expected an int, got \"two\""},
         {"a record field",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"tunings\": "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"tunings\": "
          "[{\"sped\": 1}]}]}]}",
          "A: Everything.tunings[0].sped: unknown field"},
         {"an enum name",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"flavor\": "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"flavor\": "
          "\"Kiwi\"}]}]}",
          "Everything.flavor: Flavor has no value \"Kiwi\" (values: None, Melon, Berry)"},
         {"a mask bit",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"mask\": [1, "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"mask\": [1, "
          "32]}]}]}",
          "Everything.mask[1]: wrong value type: expected a bit 0..31, got 32"},
         {"a colour",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"tint\": "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"tint\": "
          "\"#12345\"}]}]}",
          "Everything.tint: wrong value type: expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got "
          "\"#12345\""},
         {"unresolved reference",
          {},
-         "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Everything\", \"target\": "
+         "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"component\": \"Everything\", \"target\": "
          "\"A/Nobody\"}]}]}",
          "Scenes/Test.json:2: A: Everything.target: unresolved reference: no object \"A/Nobody\" in "
          "Scenes/Test.json"},
         {"a component that is not there",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"peer\": \"B\"}]}, "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"peer\": "
+         "\"B\"}]}, "
          "{\"name\": \"B\"}]}",
          "A: Everything.peer: unresolved reference: B has no Everything"},
         {"template not found",
@@ -423,41 +429,42 @@ TEST_F(SceneFiles, EveryKindOfErrorIsReportedWhereItIs) {
          "Cup: no object \"Nope\" inside the instance of Templates/Cup"},
         {"a call with the wrong argument",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"onDone\": [\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"onDone\": [\n"
          "{\"target\": \"A\", \"component\": \"Everything\", \"operation\": \"SetCount\", \"arg\": "
          "\"four\"}]}]}]}",
          "Scenes/Test.json:2: A: Everything.onDone[0].arg: wrong value type: SetCount takes an int, got "
          "\"four\""},
         {"a call of an unknown operation",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"onDone\": [\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"onDone\": [\n"
          "{\"target\": \"A\", \"component\": \"Everything\", \"operation\": \"Jump\"}]}]}]}",
          "A: Everything.onDone[0]: Everything has no operation Jump"},
         {"a call of an object operation that does not exist",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"onDone\": [\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"onDone\": [\n"
          "{\"target\": \"A\", \"operation\": \"Explode\"}]}]}]}",
          "A: Everything.onDone[0]: objects have no operation Explode taking none"},
         {"a call whose target lacks the component",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"onDone\": [\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"onDone\": [\n"
          "{\"target\": \"B\", \"component\": \"Everything\", \"operation\": \"Ping\"}]}]}, {\"name\": "
          "\"B\"}]}",
          "A: Everything.onDone[0].target: the target B has no Everything"},
         {"an asset the loader refuses",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"clip\": "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"clip\": "
          "\"Boom\"}]}]}",
          "A: Everything.clip: cannot load Clip \"Boom\": no clip called Boom"},
         {"an asset file with an error",
          {{"Swatches/Bad", "{\n\"shine\": \"very\"}"}},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"swatch\": "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"swatch\": "
          "\"Swatches/Bad\"}]}]}",
          "Everything.swatch: cannot load Swatch \"Swatches/Bad\": Swatches/Bad.json:2: shine: wrong value "
          "type"},
         {"an asset that cannot be written in place",
          {},
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"clip\": {\"sound\": "
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"clip\": "
+         "{\"sound\": "
          "1}}]}]}",
          "Everything.clip: Clip cannot be written in place; give its path"},
         {"a misspelt key",
@@ -486,8 +493,8 @@ TEST_F(SceneFiles, EveryKindOfErrorIsReportedWhereItIs) {
 
 TEST_F(SceneFiles, EveryProblemIsListedNotJustTheFirst) {
     Loaded l = load(R"({"objects": [
-        {"name": "A", "components": [{"type": "Nope"}, {"type": "Everything", "count": "x", "bogus": 1}]},
-        {"name": "B", "position": "here", "components": [{"type": "Everything", "target": "Missing"}]}]})");
+        {"name": "A", "components": [{"component": "Nope"}, {"component": "Everything", "count": "x", "bogus": 1}]},
+        {"name": "B", "position": "here", "components": [{"component": "Everything", "target": "Missing"}]}]})");
     EXPECT_EQ(l.problems.size(), 5u) << ProblemsText(l.problems);
 }
 
