@@ -21,7 +21,8 @@ bool StopsPresses(SceneObject& o) {
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->typeInfo().isA(Joystick::staticType())) return true;
-        if (c->typeInfo().isA(Graphic::staticType()) && static_cast<Graphic&>(*c).raycastTarget()) return true;
+        if (c->typeInfo().isA(Graphic::staticType()) && static_cast<Graphic&>(*c).raycastTarget())
+            return true;
     }
     return false;
 }

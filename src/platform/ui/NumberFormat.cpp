@@ -1,13 +1,11 @@
 #include "platform/ui/NumberFormat.h"
 
+#include "platform/system/Culture.h"
+
 #include <cmath>
 #include <limits>
 
 namespace platform {
-
-std::string_view numberGroupSeparator() {
-    return ",";
-}
 
 std::string formatN0(int64_t value, std::string_view separator) {
     // Work on the magnitude as unsigned so that the most negative value has one too.
@@ -25,7 +23,7 @@ std::string formatN0(int64_t value, std::string_view separator) {
 }
 
 std::string formatN0(int64_t value) {
-    return formatN0(value, numberGroupSeparator());
+    return formatN0(value, groupSeparator());
 }
 
 std::string formatN0(double value) {

@@ -8,12 +8,10 @@
 
 namespace platform {
 
-std::string formatN0(int64_t value, std::string_view separator);
+// With the device's group separator (platform/system/Culture.h), or a given one.
 std::string formatN0(int64_t value);
+std::string formatN0(int64_t value, std::string_view separator);
 // Rounded to the nearest integer, halves away from zero, as money is shown.
 std::string formatN0(double value);
-
-// The group separator "n0" uses by default.
-std::string_view numberGroupSeparator();
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/system/Culture.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/RichText.h"
 
@@ -9,7 +10,20 @@ using namespace platform;
 
 namespace {
 
-TEST(NumberFormatN0, GroupsThousandsOfWholeNumbers) {
+// Runs with a chosen culture and puts the device's back afterwards.
+class NumberFormatN0 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Culture::current().name;
+        ASSERT_TRUE(Culture::setCurrent("en-US"));
+    }
+    void TearDown() override { Culture::setCurrent(saved_); }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(NumberFormatN0, GroupsThousandsOfWholeNumbers) {
     struct Case {
         int64_t value;
         const char* text;
@@ -33,7 +47,7 @@ TEST(NumberFormatN0, GroupsThousandsOfWholeNumbers) {
         EXPECT_EQ(formatN0(c.value), c.text) << c.value;
 }
 
-TEST(NumberFormatN0, RoundsFractionsHalfAwayFromZero) {
+TEST_F(NumberFormatN0, RoundsFractionsHalfAwayFromZero) {
     struct Case {
         double value;
         const char* text;
@@ -45,7 +59,11 @@ TEST(NumberFormatN0, RoundsFractionsHalfAwayFromZero) {
         EXPECT_EQ(formatN0(c.value), c.text) << c.value;
 }
 
-TEST(NumberFormatN0, UsesTheGivenSeparator) {
+TEST_F(NumberFormatN0, UsesTheDevicesSeparatorOrTheGivenOne) {
+    ASSERT_TRUE(Culture::setCurrent("de-DE"));
+    EXPECT_EQ(formatN0(int64_t{1234567}),
+              std::string("1") + groupSeparator() + "234" + groupSeparator() + "567");
+    EXPECT_NE(groupSeparator(), ",");
     EXPECT_EQ(formatN0(int64_t{1234567}, "."), "1.234.567");
     EXPECT_EQ(formatN0(int64_t{-1234567}, "\xC2\xA0"),
               "-1\xC2\xA0"
