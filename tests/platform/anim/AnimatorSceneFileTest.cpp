@@ -41,16 +41,16 @@ TEST_F(AnimationSceneFiles, AnAnimatorAndItsSoundComeFromTheSceneFile) {
     const auto problems = run(R"({ "objects": [
       { "name": "Visitor",
         "components": [
-          { "type": "Animator",
+          { "component": "Animator",
             "parameters": [ { "name": "V", "value": 0 } ],
             "layers": [ { "defaultState": "Idle",
                           "states": [ { "name": "Stroll", "pose": "Walk", "speed": 0.5 } ],
                           "transitions": [
                             { "from": "Idle", "to": "Stroll", "condition": "Greater", "threshold": 0.2 },
                             { "from": "Stroll", "to": "Idle", "condition": "Less", "threshold": 0.2 } ] } ] },
-          { "type": "AudioSource", "clip": "Blender", "loop": true, "volume": 0.5, "playOnEnable": true } ],
+          { "component": "AudioSource", "clip": "Blender", "loop": true, "volume": 0.5, "playOnEnable": true } ],
         "children": [ { "name": "LegL", "position": [-0.1, 0.9, 0] } ] },
-      { "name": "Bell", "components": [ { "type": "AudioSource", "clip": "Notification" } ] } ] })");
+      { "name": "Bell", "components": [ { "component": "AudioSource", "clip": "Notification" } ] } ] })");
     ASSERT_TRUE(problems.empty()) << problems.front();
     SceneObject* visitor = world().findObject("Visitor");
     ASSERT_TRUE(visitor);
@@ -70,9 +70,9 @@ TEST_F(AnimationSceneFiles, AnAnimatorAndItsSoundComeFromTheSceneFile) {
 
 TEST_F(AnimationSceneFiles, ButtonsAndListsPlayStatesAndSoundsByName) {
     const auto problems = run(R"({ "objects": [
-      { "name": "Gift", "components": [ { "type": "Animator" } ] },
-      { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "Click" } ] },
-      { "name": "Wiring", "components": [ { "type": "Recorder", "onDone": [
+      { "name": "Gift", "components": [ { "component": "Animator" } ] },
+      { "name": "Speaker", "components": [ { "component": "AudioSource", "clip": "Click" } ] },
+      { "name": "Wiring", "components": [ { "component": "Recorder", "onDone": [
           { "target": "Gift", "component": "Animator", "operation": "Play", "arg": "Bounce" },
           { "target": "Speaker", "component": "AudioSource", "operation": "Play" } ] } ] } ] })");
     ASSERT_TRUE(problems.empty()) << problems.front();
@@ -84,8 +84,8 @@ TEST_F(AnimationSceneFiles, ButtonsAndListsPlayStatesAndSoundsByName) {
 
 TEST_F(AnimationSceneFiles, BadNamesAreReportedWithTheirField) {
     const auto problems = run(R"({ "objects": [
-      { "name": "Speaker", "components": [ { "type": "AudioSource", "clip": "Kazoo" } ] },
-      { "name": "Npc", "components": [ { "type": "Animator",
+      { "name": "Speaker", "components": [ { "component": "AudioSource", "clip": "Kazoo" } ] },
+      { "name": "Npc", "components": [ { "component": "Animator",
           "layers": [ { "transitions": [ { "to": "Move", "condition": "Bigger" } ] } ] } ] } ] })");
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_THAT(problems[0], HasSubstr("Speaker"));
