@@ -32,7 +32,7 @@ public:
     unsigned colorTexture() const { return colorTexture_; }
     // Copies the multisampled colour into the readable one; nothing to do for single-sampled targets.
     void resolve();
-    // The whole target, resolved, rows top to bottom.
+    // The readable colour, rows top to bottom (the renderer resolves a target after drawing into it).
     bool readPixels(Image& out);
 
 private:

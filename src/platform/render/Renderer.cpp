@@ -210,6 +210,8 @@ struct Renderer::Impl {
     std::vector<DrawItem> opaque, transparent, casters;
     std::vector<WorldVertex> unlitVertices;
     std::vector<UnlitDraw> unlitDraws;
+    std::vector<Vec3> linePoints;
+    std::vector<std::pair<Camera*, uint64_t>> cameraOrder;
 
     bool build(std::string& error);
     void release();
@@ -441,8 +443,14 @@ void Renderer::Impl::gatherMeshes(const Camera& camera, const Frustum& frustum, 
     }
     std::sort(opaque.begin(), opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Ties are broken by object and part, so equal depths keep one order from frame to frame
+    // (stable_sort would allocate a buffer every frame).
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.renderer != b.renderer)
+            return a.renderer->object().handle().index < b.renderer->object().handle().index;
+        return a.part < b.part;
+    });
 }
 
 void Renderer::Impl::shadowPass(Camera& camera, const DirectionalLight& light, Mat4& shadowMatrix,
@@ -585,7 +593,7 @@ void Renderer::Impl::buildParticles(const Camera& camera, const Frustum& frustum
 void Renderer::Impl::buildLines(const Camera& camera) {
     const Vec3 eye = camera.object().position();
     const auto& lines = RenderRegistry::instance().lines;
-    std::vector<Vec3> points;
+    std::vector<Vec3>& points = linePoints;
     for (size_t i = 0; i < lines.size(); ++i) {
         const LineRenderer* line = lines[i];
         if (line->points.size() < 2 || !camera.sees(line->object().layer())) continue;
@@ -792,8 +800,8 @@ void Renderer::renderFrame() {
 
     // Cameras in ascending depth, then in the order they were enabled.
     const auto& cameras = RenderRegistry::instance().cameras;
-    std::vector<std::pair<Camera*, uint64_t>> order;
-    order.reserve(cameras.size());
+    auto& order = im.cameraOrder;
+    order.clear();
     for (size_t i = 0; i < cameras.size(); ++i)
         order.emplace_back(cameras[i], cameras.sequence(i));
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
