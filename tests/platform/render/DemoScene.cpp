@@ -49,8 +49,8 @@ SceneObject* BuildDemoScene() {
     sun->addComponent<DirectionalLight>();
 
     SceneObject* cam = world.createObject("MainCamera", root);
-    cam->setPosition({0, 11, -10.5f});
-    cam->lookAt({0, 0, 0.5f});
+    cam->setPosition({0, 14, -10});
+    cam->lookAt({0, 0, 1.5f});
     auto* camera = cam->addComponent<Camera>();
     camera->isMain = true;
     camera->fieldOfView = 55;
@@ -59,29 +59,29 @@ SceneObject* BuildDemoScene() {
     // Floor with a checkered walkway and a striped belt.
     auto tiles = Material::create({0.96f, 0.84f, 0.66f, 1}, TexturePattern::Checker);
     tiles->patternColor = {0.9f, 0.76f, 0.58f, 1};
-    tiles->textureScale = {12, 14};
-    Shape(root, "Floor", "Plane", {0, 0, 0}, {12, 1, 14}, tiles);
+    tiles->textureScale = {10, 14};
+    Shape(root, "Floor", "Plane", {0, 0, 0}, {10, 1, 14}, tiles);
     auto wall = Flat({0.98f, 0.62f, 0.45f, 1});
-    Shape(root, "WallBack", "Box", {0, 1, 7}, {12, 2, 0.4f}, wall);
-    Shape(root, "WallLeft", "Box", {-6, 1, 0}, {0.4f, 2, 14}, wall);
-    Shape(root, "WallRight", "Box", {6, 1, 0}, {0.4f, 2, 14}, wall);
+    Shape(root, "WallBack", "Box", {0, 1, 7.2f}, {10.8f, 2, 0.4f}, wall);
+    Shape(root, "WallLeft", "Box", {-5.2f, 1, 0}, {0.4f, 2, 14}, wall);
+    Shape(root, "WallRight", "Box", {5.2f, 1, 0}, {0.4f, 2, 14}, wall);
     auto belt = Material::create({0.25f, 0.27f, 0.3f, 1}, TexturePattern::Stripes);
     belt->patternColor = {0.4f, 0.42f, 0.46f, 1};
     belt->textureScale = {10, 1};
-    Shape(root, "Belt", "Box", {-2.5f, 0.3f, 4}, {5, 0.6f, 1.2f}, belt);
+    Shape(root, "Belt", "Box", {-2, 0.3f, 4.5f}, {5, 0.6f, 1.2f}, belt);
 
     // A few primitives.
-    Shape(root, "Crate", "Crate", {3.5f, 0.5f, 4.5f}, {1, 1, 1}, Flat({0.78f, 0.55f, 0.32f, 1}));
-    Shape(root, "Barrel", "Cylinder", {4, 0.6f, 1.5f}, {1, 1.2f, 1}, Flat({0.35f, 0.65f, 0.9f, 1}));
-    Shape(root, "Ball", "Sphere", {-3.5f, 0.5f, 0.5f}, {1, 1, 1}, Flat({0.95f, 0.35f, 0.4f, 1}));
-    Shape(root, "Cone", "Cone", {-4, 0.6f, -2.5f}, {1, 1.2f, 1}, Flat({0.98f, 0.8f, 0.25f, 1}));
-    Shape(root, "Pill", "Capsule", {4, 0.5f, -2.5f}, {0.5f, 0.5f, 0.5f}, Flat({0.6f, 0.45f, 0.85f, 1}),
+    Shape(root, "Crate", "Crate", {3.3f, 0.5f, 4.8f}, {1, 1, 1}, Flat({0.78f, 0.55f, 0.32f, 1}));
+    Shape(root, "Barrel", "Cylinder", {3.5f, 0.6f, 1.5f}, {1, 1.2f, 1}, Flat({0.35f, 0.65f, 0.9f, 1}));
+    Shape(root, "Ball", "Sphere", {-3.2f, 0.5f, 0.8f}, {1, 1, 1}, Flat({0.95f, 0.35f, 0.4f, 1}));
+    Shape(root, "Cone", "Cone", {-3.3f, 0.6f, -2.5f}, {1, 1.2f, 1}, Flat({0.98f, 0.8f, 0.25f, 1}));
+    Shape(root, "Pill", "Capsule", {3.3f, 0.5f, -2.5f}, {0.5f, 0.5f, 0.5f}, Flat({0.6f, 0.45f, 0.85f, 1}),
           {0, 0, 90});
     auto* cash = Shape(root, "Cash", "CashBundle", {2, 0.1f, -1}, {0.8f, 0.8f, 0.8f},
                        Flat({0.35f, 0.75f, 0.35f, 1}), {0, 20, 0});
     cash->getComponent<MeshRenderer>()->partMaterials = {Flat({0.95f, 0.92f, 0.8f, 1})};
     auto* cup =
-        Shape(root, "Cup", "Cup", {-1.5f, 0.35f, 4}, {0.6f, 0.7f, 0.6f}, Flat({0.97f, 0.97f, 0.97f, 1}));
+        Shape(root, "Cup", "Cup", {-1, 0.95f, 4.5f}, {0.6f, 0.7f, 0.6f}, Flat({0.97f, 0.97f, 0.97f, 1}));
     Shape(cup, "Juice", "Cylinder", {0, 0.05f, 0}, {0.75f, 0.85f, 0.75f}, Flat({0.95f, 0.3f, 0.35f, 1}));
 
     // A character of primitives.
@@ -111,7 +111,7 @@ SceneObject* BuildDemoScene() {
     line->setSharedMaterial(arrows);
 
     SceneObject* sparks = world.createObject("Sparks", root);
-    sparks->setPosition({-2.5f, 0.7f, 4});
+    sparks->setPosition({-3.5f, 0.7f, 4.5f});
     auto* ps = sparks->addComponent<ParticleSystem>();
     ps->seed = 7;
     ps->emissionRate = 30;

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Rendering, TheDemoSceneCapturesAsAFullPicture) {
     ORBIT_REQUIRE_GPU();
-    Screen::set(540, 960);
+    Screen::set(720, 1280);
     testing_support::BuildDemoScene();
     step(20);
     const std::string path = std::string(ORBIT_BINARY_DIR) + "/test-output/demo.png";
@@ -43,8 +43,8 @@ TEST_F(Rendering, TheDemoSceneCapturesAsAFullPicture) {
     Image png;
     std::string error;
     ASSERT_TRUE(Image::readPng(path, png, error)) << error;
-    EXPECT_EQ(png.width, 540);
-    EXPECT_EQ(png.height, 960);
+    EXPECT_EQ(png.width, 720);
+    EXPECT_EQ(png.height, 1280);
     const auto stats = Measure(png);
     EXPECT_GT(stats.distinctColors, 200);
     EXPECT_GT(stats.meanLuminance, 0.2);
