@@ -1,17 +1,17 @@
-// Frames of the demo scene at 1280x720 through the off-screen GL driver, with and without shadows,
-// and what one capture costs on top of a frame.
+// Frames of the demo scene (assets/Scenes/Demo.json) at 1280x720 through the off-screen GL driver, with and
+// without shadows, and what one capture costs on top of a frame.
 
+#include "platform/app/App.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Window.h"
+#include "platform/data/Problem.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Capture.h"
-#include "platform/render/DirectionalLight.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Image.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
@@ -31,68 +31,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-SceneObject* Shape(SceneObject* parent, const char* mesh, Vec3 position, Vec3 scale, Color color) {
-    SceneObject* o = World::instance().createObject(mesh, parent);
-    o->setLocalPosition(position);
-    o->setLocalScale(scale);
-    auto* r = o->addComponent<MeshRenderer>();
-    r->mesh = Mesh::builtin(mesh);
-    r->setSharedMaterial(Material::create(color));
-    return o;
-}
-
-// The demo scene: walled floor, primitives, a character, an arrow and sparks, a camera and a sun.
-void BuildScene() {
-    World& world = World::instance();
-    SceneObject* root = world.createObject("Demo");
-    auto* env = root->addComponent<Environment>();
-    env->fog = true;
-    env->fogColor = {0.93f, 0.86f, 0.78f, 1};
-    env->fogStart = 18;
-    env->fogEnd = 45;
-    env->apply();
-    SceneObject* sun = world.createObject("Sun", root);
-    sun->setEulerAngles({55, -35, 0});
-    sun->addComponent<DirectionalLight>();
-    SceneObject* cam = world.createObject("MainCamera", root);
-    cam->setPosition({0, 11, -10.5f});
-    cam->lookAt({0, 0, 0.5f});
-    auto* camera = cam->addComponent<Camera>();
-    camera->isMain = true;
-    camera->fieldOfView = 55;
-
-    auto tiles = Material::create({0.96f, 0.84f, 0.66f, 1}, TexturePattern::Checker);
-    tiles->textureScale = {12, 14};
-    Shape(root, "Plane", {0, 0, 0}, {12, 1, 14}, {1, 1, 1, 1})
-        ->getComponent<MeshRenderer>()
-        ->setSharedMaterial(tiles);
-    for (float x : {-6.0f, 6.0f})
-        Shape(root, "Box", {x, 1, 0}, {0.4f, 2, 14}, {0.98f, 0.62f, 0.45f, 1});
-    Shape(root, "Box", {0, 1, 7}, {12, 2, 0.4f}, {0.98f, 0.62f, 0.45f, 1});
-    Shape(root, "Crate", {3.5f, 0.5f, 4.5f}, {1, 1, 1}, {0.78f, 0.55f, 0.32f, 1});
-    Shape(root, "Cylinder", {4, 0.6f, 1.5f}, {1, 1.2f, 1}, {0.35f, 0.65f, 0.9f, 1});
-    Shape(root, "Sphere", {-3.5f, 0.5f, 0.5f}, {1, 1, 1}, {0.95f, 0.35f, 0.4f, 1});
-    Shape(root, "Cone", {-4, 0.6f, -2.5f}, {1, 1.2f, 1}, {0.98f, 0.8f, 0.25f, 1});
-    Shape(root, "CashBundle", {2, 0.1f, -1}, {0.8f, 0.8f, 0.8f}, {0.35f, 0.75f, 0.35f, 1});
-    Shape(root, "Cup", {-1.5f, 0.35f, 4}, {0.6f, 0.7f, 0.6f}, {0.97f, 0.97f, 0.97f, 1});
-    SceneObject* body = world.createObject("Character", root);
-    Shape(body, "Capsule", {0, 1.05f, 0}, {0.6f, 0.35f, 0.45f}, {0.2f, 0.55f, 0.95f, 1});
-    Shape(body, "Sphere", {0, 1.65f, 0}, {0.45f, 0.45f, 0.45f}, {0.98f, 0.8f, 0.65f, 1});
-    for (float x : {-0.42f, 0.42f})
-        Shape(body, "Capsule", {x, 1.05f, 0}, {0.16f, 0.28f, 0.16f}, {0.2f, 0.55f, 0.95f, 1});
-    for (float x : {-0.15f, 0.15f})
-        Shape(body, "Capsule", {x, 0.38f, 0}, {0.2f, 0.2f, 0.2f}, {0.25f, 0.25f, 0.35f, 1});
-    auto* line = world.createObject("Arrow", root)->addComponent<LineRenderer>();
-    line->points = {{0, 0.02f, -1.2f}, {0, 0.02f, -3.5f}, {1.5f, 0.02f, -5}};
-    line->width = 0.6f;
-    line->alignment = LineAlignment::Flat;
-    SceneObject* sparks = world.createObject("Sparks", root);
-    sparks->setPosition({-2.5f, 0.7f, 4});
-    auto* ps = sparks->addComponent<ParticleSystem>();
-    ps->seed = 7;
-    ps->emissionRate = 30;
-}
 
 // One off-screen context and the scene for the whole program.
 struct Stage {
@@ -114,7 +52,12 @@ struct Stage {
         Clock::instance().reset();
         Clock::instance().setMode(ClockMode::Fixed);
         RenderSettings::reset();
-        BuildScene();
+        Resources::instance().setRoot(App::defaultAssetsDir());
+        Problems problems;
+        if (!SceneManager::instance().loadNow("Scenes/Demo", problems)) {
+            std::fprintf(stderr, "RenderBench: %s\n", ProblemsText(problems).c_str());
+            return;
+        }
         for (int i = 0; i < 60; ++i)
             FrameLoop::instance().runFrame(1.0 / 60.0);  // particles in flight
         ready = true;

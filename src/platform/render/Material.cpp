@@ -1,8 +1,12 @@
 #include "platform/render/Material.h"
 
+#include "platform/data/RecordAsset.h"
+
 namespace platform {
 
 ORBIT_REGISTER_ASSET(Material)
+// Scene files name a material file ("Materials/Floor") or write its fields in place.
+ORBIT_RECORD_ASSET(Material)
 
 void Material::declare(RecordBuilder<Material>& r) {
     r.field("color", &Material::color);

@@ -21,7 +21,9 @@ namespace {
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(ORBIT_BINARY_DIR) / "test-output" / "window-run";
+        // One folder per test: ctest runs the tests of this suite side by side.
+        dir_ = std::filesystem::path(ORBIT_BINARY_DIR) / "test-output" / "window-run" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -74,7 +76,7 @@ TEST_F(WindowRun, RefusesOptionsItCannotHonour) {
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(App().run(c.args), 1);
+        EXPECT_EQ(run(c.args), 1);
         EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(c.message));
     }
 }

@@ -1,6 +1,8 @@
-#include "DemoScene.h"
 #include "RenderFixture.h"
 
+#include "platform/data/Problem.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/render/Capture.h"
 #include "platform/render/DirectionalLight.h"
@@ -32,7 +34,10 @@ protected:
 TEST_F(Rendering, TheDemoSceneCapturesAsAFullPicture) {
     ORBIT_REQUIRE_GPU();
     Screen::set(720, 1280);
-    testing_support::BuildDemoScene();
+    Resources::instance().setRoot(std::string(ORBIT_SOURCE_DIR) + "/assets");
+    Problems problems;
+    ASSERT_TRUE(SceneManager::instance().loadNow("Scenes/Demo", problems)) << ProblemsText(problems);
+    ASSERT_NE(Camera::main(), nullptr);
     step(20);
     const std::string path = std::string(ORBIT_BINARY_DIR) + "/test-output/demo.png";
     std::remove(path.c_str());
@@ -50,6 +55,8 @@ TEST_F(Rendering, TheDemoSceneCapturesAsAFullPicture) {
     EXPECT_GT(stats.meanLuminance, 0.2);
     EXPECT_LT(stats.meanLuminance, 0.95);
     EXPECT_EQ(stats.transparentPixels, 0);
+    EXPECT_GT(Renderer::instance().stats().shadowCasters, 10);
+    EXPECT_GT(Renderer::instance().stats().particles, 5);
 }
 
 TEST_F(Rendering, TheCullingMaskHidesALayer) {
