@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Joystick.h"
@@ -46,7 +47,8 @@ protected:
     }
     void TearDown() override {
         EventSystem::instance().reset();
-        EventSystem::instance().setWorldPicker(nullptr);
+        EventSystem::instance().setWorldPicker(&EventSystem::pickWorld);
+        InputState::instance().setScriptedJoystick(std::nullopt);
         UiFixture::TearDown();
     }
     // A box of `size` centred at pixel `centre` (the canvas is 1:1 with the screen here).
@@ -310,6 +312,17 @@ TEST_F(Joysticks, AFixedStickStaysAndANeutralZoneReadsZero) {
     expectNear(j->direction(), {-0.4f, 0}, "outside the neutral zone");
     up(centre);
     expectNear(j->background()->screenRect().center(), centre, "still in place");
+}
+
+TEST_F(Joysticks, AScriptedDirectionStandsInForTheThumbWhileSet) {
+    Joystick* j = makeJoystick(JoystickMode::Floating);
+    down({300, 400});
+    moveTo({450, 400}, {300, 400});
+    InputState::instance().setScriptedJoystick(Vec2{0, -0.5f});
+    expectNear(j->direction(), {0, -0.5f}, "scripted");
+    InputState::instance().setScriptedJoystick(std::nullopt);
+    expectNear(j->direction(), {1, 0}, "the thumb again");
+    up({450, 400});
 }
 
 TEST_F(Joysticks, ButtonsOverTheJoystickAreaKeepTheirPresses) {
