@@ -4,7 +4,7 @@ namespace platform {
 
 std::string Problem::text() const {
     std::string out = file.empty() ? std::string("(no file)") : file;
-    if (line > 0) out += ":" + std::to_string(line);
+    if (line > 0) out.append(":").append(std::to_string(line));
     out += ": ";
     if (!object.empty()) out += object + ": ";
     if (!field.empty()) out += field + ": ";

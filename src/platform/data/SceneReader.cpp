@@ -100,7 +100,8 @@ void SceneReader::parse() {
         return;
     }
     for (auto& [key, value] : json_->items())
-        if (key != "objects") values_.problemAt("/" + JsonPointerSegment(key), "", "unknown key " + key);
+        if (key != "objects")
+            values_.problemAt(std::string("/").append(JsonPointerSegment(key)), "", "unknown key " + key);
     auto objects = json_->find("objects");
     if (objects == json_->end() || !objects->is_array()) {
         values_.problemAt("", "", "a scene file holds an object with \"objects\": [...]");
@@ -471,7 +472,7 @@ void SceneReader::resolve() {
                 break;
             case PendingReference::Kind::Component: {
                 const TypeInfo* type = &p.type->componentType();
-                const TypeInfo* declared = type;
+                [[maybe_unused]] const TypeInfo* declared = type;
                 size_t index = 0;
                 SceneObject* o = resolveObject(*p.node, p.site, true, &type, &index);
                 if (!o) break;
