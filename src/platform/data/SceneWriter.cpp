@@ -43,9 +43,9 @@ public:
             for (auto& [name, value] : fields.items()) {
                 // The entry's own keys shadow fields of the same name: those go under "fields".
                 if (name == "component" || name == "enabled" || name == "fields")
-                    taken[name] = value;
+                    taken[name] = std::move(value);
                 else
-                    entry[name] = value;
+                    entry[name] = std::move(value);
             }
             if (!taken.empty()) entry["fields"] = std::move(taken);
             components.push_back(std::move(entry));
