@@ -1,0 +1,44 @@
+// Adds the game's own state to the run report: the play flags, the player's pose and the global
+// saved values as the game reads them (missing keys read as their defaults).
+
+#include "core/GameManager.h"
+#include "core/SavedKeys.h"
+#include "platform/app/Module.h"
+#include "platform/prefs/Prefs.h"
+#include "player/Player.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+class GameReport : public platform::Module {
+public:
+    const char* name() const override { return "game"; }
+    int order() const override { return 100; }
+    bool start(platform::AppContext&, std::string&) override { return true; }
+
+    void report(nlohmann::json& out) override {
+        GameManager* gm = GameManager::instance.get();
+        out["started"] = gm && gm->GameStarted;
+        out["finished"] = gm && gm->GameFinished;
+        if (Player* player = gm ? gm->ThePlayer.get() : nullptr) {
+            platform::Vec3 p = player->object().position();
+            platform::Vec3 e = player->object().eulerAngles();
+            out["player"] = {{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}};
+        }
+        nlohmann::json saved = nlohmann::json::object();
+        for (const char* key : {keys::TotalCoins, keys::ActiveLevel, keys::ActiveTask, keys::TasksActivated,
+                                keys::Tutorial, keys::NoAds, keys::GameRated, keys::CurrentReviewCounter,
+                                keys::Screenshot})
+            saved[key] = platform::Prefs::getInt(key);
+        out["saved"] = saved;
+    }
+};
+
+}  // namespace
+
+ORBIT_MODULE(GameReport)
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+// Runs the shipped game headless as its own process, with a script of timed input, and reads back
+// the run report: this is where the game is seen working as a whole.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;  // what the game printed
+    nlohmann::json report;
+};
+
+// `script` is the text of a --script file (empty: none). A fresh data folder is made unless
+// `dataDir` names one.
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script = {}, std::string dataDir = {});
+
+// A fresh, empty folder under the test's temporary directory.
+std::string FreshFolder(const std::string& name);
+
+}  // namespace testing_support
