@@ -29,9 +29,9 @@ public:
             out["player"] = {{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}};
         }
         nlohmann::json saved = nlohmann::json::object();
-        for (const char* key : {keys::TotalCoins, keys::ActiveLevel, keys::ActiveTask, keys::TasksActivated,
-                                keys::Tutorial, keys::NoAds, keys::GameRated, keys::CurrentReviewCounter,
-                                keys::Screenshot})
+        for (const char* key :
+             {keys::TotalCoins, keys::ActiveLevel, keys::ActiveTask, keys::TasksActivated, keys::Tutorial,
+              keys::NoAds, keys::GameRated, keys::CurrentReviewCounter, keys::Screenshot})
             saved[key] = platform::Prefs::getInt(key);
         out["saved"] = saved;
     }

@@ -1,10 +1,10 @@
 #include "scenarios/GameRun.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace testing_support {
 
@@ -20,7 +20,8 @@ std::string FreshFolder(const std::string& name) {
 namespace {
 std::string Quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 }  // namespace
@@ -35,7 +36,8 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
         std::ofstream(scriptPath) << script;
         command += " --script " + Quote(scriptPath);
     }
-    for (const std::string& a : args) command += " " + Quote(a);
+    for (const std::string& a : args)
+        command += " " + Quote(a);
     command += " 2>&1";
 
     GameRun run;
@@ -43,7 +45,8 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script,
     if (!pipe) return run;
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
     int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(reportPath);

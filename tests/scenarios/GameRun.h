@@ -18,7 +18,8 @@ struct GameRun {
 
 // `script` is the text of a --script file (empty: none). A fresh data folder is made unless
 // `dataDir` names one.
-GameRun RunGame(const std::vector<std::string>& args, const std::string& script = {}, std::string dataDir = {});
+GameRun RunGame(const std::vector<std::string>& args, const std::string& script = {},
+                std::string dataDir = {});
 
 // A fresh, empty folder under the test's temporary directory.
 std::string FreshFolder(const std::string& name);

@@ -11,7 +11,9 @@ using testing_support::RunGame;
 
 namespace {
 
-double Coord(const nlohmann::json& report, int axis) { return report["player"]["position"][axis].get<double>(); }
+double Coord(const nlohmann::json& report, int axis) {
+    return report["player"]["position"][axis].get<double>();
+}
 
 TEST(SpineScenario, AFreshSaveStartsInTheMenuOfTheFirstCafe) {
     auto run = RunGame({"--seconds", "1"});
@@ -34,7 +36,8 @@ TEST(SpineScenario, APressStartsPlayAndTheAxisWalksAlongTheRigsRight) {
     auto before = RunGame({"--seconds", "1.0"}, "0.5 press 360 640\n");
     ASSERT_EQ(before.exitCode, 0) << before.output;
     EXPECT_TRUE(before.report["started"].get<bool>());
-    auto after = RunGame({"--seconds", "3.0"}, "0.5 press 360 640\n1.0 axis Horizontal 1\n3.0 axis Horizontal 0\n");
+    auto after =
+        RunGame({"--seconds", "3.0"}, "0.5 press 360 640\n1.0 axis Horizontal 1\n3.0 axis Horizontal 0\n");
     ASSERT_EQ(after.exitCode, 0) << after.output;
     const double dx = Coord(after.report, 0) - Coord(before.report, 0);
     EXPECT_NEAR(dx, 10.0, 0.4) << "2 s at 5 units a second";

@@ -1,6 +1,8 @@
 #include "platform/reflect/TypeInfo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -74,7 +76,13 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 void TypeRegistry::add(const TypeInfo& type) {
-    if (std::find(types_.begin(), types_.end(), &type) == types_.end()) types_.push_back(&type);
+    if (std::find(types_.begin(), types_.end(), &type) != types_.end()) return;
+    // Scene files name types, so two types of one name would silently swap each other's data.
+    if (const TypeInfo* other = find(type.name); other && other != &type) {
+        std::fprintf(stderr, "two component types are both named %s\n", type.name.c_str());
+        std::abort();
+    }
+    types_.push_back(&type);
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {

@@ -58,8 +58,8 @@ float SwingFromDown(const Character& c, RigPart limb) {
 }
 
 // Plays a state in its frame tick, and says what the animator answers right away.
-class Player : public Component {
-    ORBIT_COMPONENT(Player, Component)
+class StatePlayer : public Component {
+    ORBIT_COMPONENT(StatePlayer, Component)
 public:
     void tick() override {
         if (!state.empty() && target) {
@@ -71,9 +71,9 @@ public:
     std::string state;
     std::string seen;
 };
-ORBIT_REGISTER(Player)
+ORBIT_REGISTER(StatePlayer)
 
-// Reads the state after the Player ticked, in the same frame.
+// Reads the state after the StatePlayer ticked, in the same frame.
 class Watcher : public Component {
     ORBIT_COMPONENT(Watcher, Component)
 public:
@@ -124,7 +124,7 @@ TEST_F(AnimatorTest, TransitionsFollowTheParameterAndTheQueryNamesTheState) {
 
 TEST_F(AnimatorTest, APlayIsSeenInTheSameFrameAndReplayingTheStateDoesNotRestartIt) {
     Character c = MakeCharacter();
-    auto* player = make("player")->addComponent<Player>();
+    auto* player = make("player")->addComponent<StatePlayer>();
     auto* watcher = make("watcher")->addComponent<Watcher>();
     player->target = c.animator;
     watcher->target = c.animator;
