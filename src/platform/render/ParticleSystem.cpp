@@ -87,12 +87,12 @@ void ParticleSystem::spawn() {
     switch (shape) {
         case ParticleShape::Sphere:
             dir = math::Normalized(random_.insideUnitSphere());
-            if (dir == Vec3{0}) dir = math::kUp;
+            if (dir == Vec3{0}) dir = math::kForward;
             break;
         case ParticleShape::Hemisphere:
             dir = math::Normalized(random_.insideUnitSphere());
-            if (dir == Vec3{0}) dir = math::kUp;
-            dir.y = std::fabs(dir.y);
+            if (dir == Vec3{0}) dir = math::kForward;
+            dir.z = std::fabs(dir.z);
             break;
         case ParticleShape::Cone: {
             // Uniform over the spherical cap within the cone angle.
@@ -100,7 +100,7 @@ void ParticleSystem::spawn() {
             const float cosT = random_.range(cosMax, 1.0f);
             const float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
             const float phi = random_.range(0.0f, 2 * math::kPi);
-            dir = {sinT * std::cos(phi), cosT, sinT * std::sin(phi)};
+            dir = {sinT * std::cos(phi), sinT * std::sin(phi), cosT};
             break;
         }
     }

@@ -18,8 +18,8 @@ namespace platform {
 
 enum class ParticleShape {
     Sphere,      // in every direction
-    Hemisphere,  // the upper half around the object's up axis
-    Cone,        // within coneAngle of the object's up axis
+    Hemisphere,  // the half in front of the object (its forward axis, +z)
+    Cone,        // within coneAngle of the object's forward axis: a stream aimed with lookAt
 };
 ORBIT_ENUM(ParticleShape, Sphere, Hemisphere, Cone)
 

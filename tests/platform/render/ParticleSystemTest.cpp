@@ -156,7 +156,7 @@ TEST_F(Particles, TheSameSeedGivesTheSameParticles) {
 
 TEST_F(Particles, EmittedParticlesStartAtTheObjectAndFollowTheirShape) {
     ParticleSystem* ps = system(false);
-    ps->object().setEulerAngles({180, 0, 0});  // upside down: the cone points down
+    ps->object().setEulerAngles({90, 0, 0});  // pitched down: the cone points at the floor
     ps->coneAngle = 10;
     ps->speed = {2, 2};
     ps->emit(20);
