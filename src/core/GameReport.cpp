@@ -5,6 +5,7 @@
 #include "core/SavedKeys.h"
 #include "platform/app/Module.h"
 #include "platform/prefs/Prefs.h"
+#include "player/Cam.h"
 #include "player/Player.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,10 @@ public:
             platform::Vec3 p = player->object().position();
             platform::Vec3 e = player->object().eulerAngles();
             out["player"] = {{"position", {p.x, p.y, p.z}}, {"euler", {e.x, e.y, e.z}}};
+        }
+        if (Cam* cam = gm ? gm->cam.get() : nullptr) {
+            platform::Vec3 p = cam->object().position();
+            out["camera"] = {{"position", {p.x, p.y, p.z}}};
         }
         nlohmann::json saved = nlohmann::json::object();
         for (const char* key :

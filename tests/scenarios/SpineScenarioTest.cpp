@@ -53,3 +53,21 @@ TEST(SpineScenario, ASmallJoystickDeflectionMovesAtFullSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpineScenario, TheCameraFollowsThePlayerAcrossTheCafe) {
+    // Along the aisle between the blender and the tank, up toward the crate pad.
+    const char* script =
+        "0.3 press 360 200\n0.5 axis Horizontal 1\n2.3 axis Horizontal 0\n2.3 axis Vertical 1\n4.0 axis "
+        "Vertical 0\n";
+    auto run = RunGame({"--seconds", "5.0"}, script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& r = run.report;
+    EXPECT_GT(Coord(r, 0), 4.5);
+    EXPECT_GT(Coord(r, 2), 4.5) << "it walked up the cafe";
+    for (int axis : {0, 2})
+        EXPECT_NEAR(r["camera"]["position"][axis].get<double>(), Coord(r, axis), 0.05) << "axis " << axis;
+}
+
+}  // namespace
