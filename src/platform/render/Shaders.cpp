@@ -132,6 +132,10 @@ void main() {
         }
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         rgb *= ambient + uLightColor * wrap * visible;
+        // A soft shoulder instead of clipping: light surfaces in full sun keep their shading
+        // (a white table top stays brighter than its sides) while darker colours are untouched.
+        vec3 over = max(rgb - 0.8, 0.0);
+        rgb = min(rgb, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     }
     fragColor = vec4(applyFog(rgb, vWorldPos), base.a);
 }
