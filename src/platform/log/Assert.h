@@ -12,5 +12,6 @@
         }                                                                                                   \
     } while (0)
 #else
-#define ORBIT_ASSERT(cond, message) ((void)0)
+// The condition is not evaluated, but what it names still counts as used.
+#define ORBIT_ASSERT(cond, message) ((void)sizeof(!(cond)))
 #endif
