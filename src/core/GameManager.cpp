@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/HarvestRules.h"
 #include "core/ModeManager.h"
 #include "core/UiMan.h"
 #include "platform/input/Input.h"
@@ -118,6 +119,52 @@ platform::AssetPtr<platform::Material> GameManager::GetFloorColor(JuiceColor Whi
 platform::AssetPtr<platform::Material> GameManager::GetWrapMat(JuiceColor Which) const {
     const JuiceType* row = FindJuice(Which);
     return row ? row->CupWrap : nullptr;
+}
+
+void GameManager::ResetHarvestable(platform::Component* Which, float /*TheT*/) {
+    if (!Which) return;
+    harveststable.push_back(platform::Ref<Harvestable>::fromHandle(Which->handle()));
+    if (harveststable.size() < 10) return;
+    Player* player = ThePlayer.get();
+    if (!player) return;
+    const platform::Vec3 from = player->object().position();
+    std::vector<platform::Vec3> positions;
+    positions.reserve(harveststable.size());
+    for (const auto& entry : harveststable) {
+        // A plant that is gone stands where the player is, so it never counts as far away.
+        platform::Component* plant = platform::Ref<platform::Component>::fromHandle(entry.handle()).get();
+        positions.push_back(plant ? plant->object().position() : from);
+    }
+    const int found = PickPlantToRegrow(positions, from);
+    if (found < 0) return;
+    if (platform::Component* plant =
+            platform::Ref<platform::Component>::fromHandle(harveststable[static_cast<size_t>(found)].handle())
+                .get())
+        platform::InvokeOperation(*plant, "ResetUsed");
+    harveststable.erase(harveststable.begin() + found);
+}
+
+platform::Component* GameManager::GetRandomHarvestable(platform::SceneObject* Checker) const {
+    const platform::TypeInfo* type = platform::TypeRegistry::instance().find("Harvestable");
+    if (!type || !Checker) return nullptr;
+    std::vector<platform::Component*> plants;
+    platform::World::instance().findAll(*type, false, plants);
+    std::vector<PlantCandidate> candidates;
+    candidates.reserve(plants.size());
+    for (platform::Component* plant : plants) {
+        PlantCandidate c;
+        c.position = plant->object().position();
+        if (platform::Component* area = platform::FindComponentInParents(plant->object(), "SubArea")) {
+            const bool* unlocked = platform::FieldValue<bool>(*area, "Unlocked");
+            c.locked = !unlocked || !*unlocked;
+        }
+        const bool* used = platform::FieldValue<bool>(*plant, "IsUsed");
+        c.used = used && *used;
+        c.bare = platform::ListLength(*plant, "Parts").value_or(0) == 0;
+        candidates.push_back(c);
+    }
+    const int found = PickNearestPlant(candidates, Checker->position());
+    return found < 0 ? nullptr : plants[static_cast<size_t>(found)];
 }
 
 void GameManager::PlaySound(SoundType Which) {

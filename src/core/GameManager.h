@@ -58,6 +58,12 @@ public:
 
     void PlaySound(SoundType Which);
 
+    // --- harvested plants. Plants are reached through their declared fields and operations
+    // (IsUsed, Parts, ResetUsed; a sub-area's Unlocked), so these work with whatever plant
+    // component the level carries.
+    void ResetHarvestable(platform::Component* Which, float TheT);
+    platform::Component* GetRandomHarvestable(platform::SceneObject* Checker) const;
+
     // --- moments
     void onCreate() override;
     void onStart() override;

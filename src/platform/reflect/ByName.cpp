@@ -19,6 +19,12 @@ Component* ReferencedComponent(Component& component, std::string_view name) {
     return Ref<Component>::fromHandle(h).get();
 }
 
+std::optional<size_t> ListLength(Component& component, std::string_view name) {
+    const FieldInfo* field = component.typeInfo().findField(name);
+    if (!field || field->type->kind != ValueKind::List) return std::nullopt;
+    return field->type->listSize(field->address(static_cast<void*>(&component)));
+}
+
 bool InvokeOperation(Component& component, std::string_view operation, const CallbackArg& arg) {
     const OpInfo* op = component.typeInfo().findOp(operation);
     if (!op || op->arg != arg.kind) return false;

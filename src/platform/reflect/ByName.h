@@ -9,6 +9,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -23,6 +24,9 @@ bool InvokeOperation(Component& component, std::string_view operation, const Cal
 // The component a declared component-reference field points at, whatever its type; null when the
 // field is missing, of another kind, or empty.
 Component* ReferencedComponent(Component& component, std::string_view field);
+
+// The length of a declared list field, whatever its elements; none when there is no such list.
+std::optional<size_t> ListLength(Component& component, std::string_view field);
 
 // A declared field of exactly type T, or null.
 template <class T>

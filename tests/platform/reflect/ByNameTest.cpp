@@ -43,6 +43,14 @@ TEST_F(ByName, InvokesOperationsWithMatchingArguments) {
 
 namespace {
 
+TEST_F(ByName, MeasuresListFieldsOfAnyElement) {
+    auto* r = make("o")->addComponent<Recorder>();
+    r->peers = {r, r, r};
+    EXPECT_EQ(ListLength(*r, "peers"), 3u);
+    EXPECT_EQ(ListLength(*r, "number"), std::nullopt) << "not a list";
+    EXPECT_EQ(ListLength(*r, "missing"), std::nullopt);
+}
+
 TEST_F(ByName, FollowsComponentReferenceFields) {
     auto* a = make("a")->addComponent<Recorder>();
     auto* b = make("b")->addComponent<Recorder>();
