@@ -219,7 +219,9 @@ TEST_F(Rendering, ScreenCapturesWithoutAFrameSayWhy) {
     ORBIT_REQUIRE_GPU();
     Log::Capture log;
     Renderer::instance().stop();
-    Capture::screenshot(std::string(ORBIT_BINARY_DIR) + "/test-output/never.png");
+    std::string path = ORBIT_BINARY_DIR;
+    path += "/test-output/never.png";  // appended: GCC 12 misreads literal-plus-string here
+    Capture::screenshot(path);
     EXPECT_EQ(Capture::writePending(), 0);
     EXPECT_TRUE(log.contains("never.png not written"));
     std::string error;
