@@ -1,5 +1,5 @@
 #include "DataTestTypes.h"
-#include "platform/data/Inspector.h"
+#include "platform/data/ObjectDump.h"
 #include "platform/data/SceneWriter.h"
 #include "platform/scene/Scene.h"
 #include "support/Recorder.h"
@@ -69,7 +69,7 @@ TEST_F(Templates, TheWriterNamesWhatItCannotWrite) {
     EXPECT_THAT(text, HasSubstr("\"swatch\": {}"));
 }
 
-TEST_F(Templates, TheInspectorShowsEveryFieldAndGoneReferences) {
+TEST_F(Templates, TheObjectDumpShowsEveryFieldAndGoneReferences) {
     SceneObject* root = make("Root");
     SceneObject* child = make("Child", root);
     SceneObject* doomed = make("Doomed");
@@ -78,7 +78,7 @@ TEST_F(Templates, TheInspectorShowsEveryFieldAndGoneReferences) {
     e->targets = {doomed};
     world().destroy(doomed);
     step();
-    nlohmann::ordered_json dump = Inspector::dump(*root);
+    nlohmann::ordered_json dump = ObjectDump::dump(*root);
     EXPECT_EQ(dump["path"], "Root");
     EXPECT_EQ(dump["children"][0]["path"], "Root/Child");
     const auto& fields = dump["components"][0]["fields"];
@@ -88,7 +88,7 @@ TEST_F(Templates, TheInspectorShowsEveryFieldAndGoneReferences) {
     EXPECT_EQ(fields["target"], "Root/Child");
     EXPECT_EQ(fields["targets"][0], "(gone)");
     EXPECT_EQ(fields["tuning"]["count"], 3);
-    EXPECT_THAT(Inspector::text(*root), HasSubstr("\"label\": \"\""));
+    EXPECT_THAT(ObjectDump::text(*root), HasSubstr("\"label\": \"\""));
 }
 
 }  // namespace

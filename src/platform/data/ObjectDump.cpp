@@ -1,4 +1,4 @@
-#include "platform/data/Inspector.h"
+#include "platform/data/ObjectDump.h"
 
 #include "platform/data/JsonText.h"
 #include "platform/data/Resources.h"
@@ -74,11 +74,11 @@ protected:
 
 }  // namespace
 
-ordered_json Inspector::dump(const SceneObject& root) {
+ordered_json ObjectDump::dump(const SceneObject& root) {
     return InspectWriter().object(root);
 }
 
-std::string Inspector::text(const SceneObject& root) {
+std::string ObjectDump::text(const SceneObject& root) {
     return FormatJson(dump(root));
 }
 

@@ -12,7 +12,7 @@ namespace platform {
 
 class SceneObject;
 
-struct Inspector {
+struct ObjectDump {
     static nlohmann::ordered_json dump(const SceneObject& root);
     static std::string text(const SceneObject& root);
 };
