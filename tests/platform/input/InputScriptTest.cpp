@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/SdlEventBuilders.h"
 
 #include "platform/app/App.h"
 #include "platform/app/Screen.h"
@@ -20,6 +21,7 @@
 #include <sstream>
 
 using namespace platform;
+using namespace testing_support;
 using ::testing::HasSubstr;
 
 namespace {
@@ -85,33 +87,6 @@ protected:
     std::unique_ptr<InputSystem> system_;
 };
 
-SDL_Event Key(SDL_Keycode sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = sym;
-    return e;
-}
-SDL_Event Mouse(uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-SDL_Event Stick(uint8_t axis, int16_t value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = axis;
-    e.caxis.value = value;
-    return e;
-}
-
 TEST_F(InputScriptTest, ScriptedInputAndRealDevicesGiveTheSameFrames) {
     // Frame n runs at game time n/60: an event at 0.05 s happens in frame 3.
     play(R"(# every device path once
@@ -134,16 +109,17 @@ TEST_F(InputScriptTest, ScriptedInputAndRealDevicesGiveTheSameFrames) {
 
     // The same, as SDL would deliver it to the window's pump of each frame (SDL's y runs down).
     std::map<int, std::vector<SDL_Event>> sdl;
-    sdl[3] = {Key(SDLK_w, true), Stick(SDL_CONTROLLER_AXIS_LEFTX, -32768)};
-    sdl[6] = {Key(SDLK_c, true), Mouse(SDL_MOUSEMOTION, 100, 1080), Mouse(SDL_MOUSEBUTTONDOWN, 100, 1080)};
-    sdl[7] = {Key(SDLK_c, false), Mouse(SDL_MOUSEBUTTONUP, 100, 1080)};
-    sdl[9] = {Key(SDLK_w, false), Stick(SDL_CONTROLLER_AXIS_LEFTX, 0)};
-    sdl[12] = {Mouse(SDL_MOUSEMOTION, 300, 880), Mouse(SDL_MOUSEBUTTONDOWN, 300, 880)};
-    sdl[15] = {Mouse(SDL_MOUSEMOTION, 330, 900)};
-    sdl[18] = {Mouse(SDL_MOUSEBUTTONUP, 330, 900), Key(SDLK_SPACE, true)};
-    sdl[19] = {Key(SDLK_SPACE, false)};
-    sdl[21] = {Stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767)};
-    sdl[24] = {Stick(SDL_CONTROLLER_AXIS_RIGHTX, 0)};
+    sdl[3] = {KeyEvent(SDLK_w, true), StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -32768)};
+    sdl[6] = {KeyEvent(SDLK_c, true), MouseMotionEvent(100, 1080),
+              MouseButtonEvent(SDL_BUTTON_LEFT, true, 100, 1080)};
+    sdl[7] = {KeyEvent(SDLK_c, false), MouseButtonEvent(SDL_BUTTON_LEFT, false, 100, 1080)};
+    sdl[9] = {KeyEvent(SDLK_w, false), StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 0)};
+    sdl[12] = {MouseMotionEvent(300, 880), MouseButtonEvent(SDL_BUTTON_LEFT, true, 300, 880)};
+    sdl[15] = {MouseMotionEvent(330, 900)};
+    sdl[18] = {MouseButtonEvent(SDL_BUTTON_LEFT, false, 330, 900), KeyEvent(SDLK_SPACE, true)};
+    sdl[19] = {KeyEvent(SDLK_SPACE, false)};
+    sdl[21] = {StickEvent(SDL_CONTROLLER_AXIS_RIGHTX, 32767)};
+    sdl[24] = {StickEvent(SDL_CONTROLLER_AXIS_RIGHTX, 0)};
     const std::vector<std::string> real = record(26, [&](int frame) {
         for (const SDL_Event& e : sdl[frame])
             SdlEvents::dispatch(e);

@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/SdlEventBuilders.h"
 
 #include "platform/app/Screen.h"
 #include "platform/app/SdlEvents.h"
@@ -11,48 +12,9 @@
 #include <sstream>
 
 using namespace platform;
+using namespace testing_support;
 
 namespace {
-
-// Events as SDL's queue would hold them; dispatching one before step() is the window's pump of that
-// frame.
-SDL_Event KeyEvent(SDL_Keycode sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = sym;
-    return e;
-}
-SDL_Event MouseButtonEvent(uint8_t button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event MouseMotionEvent(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-SDL_Event FingerEvent(uint32_t type, SDL_FingerID finger, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-SDL_Event StickEvent(uint8_t axis, int16_t value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = axis;
-    e.caxis.value = value;
-    return e;
-}
 
 class InputTest : public testing_support::EngineFixture {
 protected:
