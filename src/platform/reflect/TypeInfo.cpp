@@ -83,12 +83,12 @@ void TypeRegistry::add(const TypeInfo& type) {
         std::abort();
     }
     types_.push_back(&type);
+    byName_[type.name] = &type;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    for (const TypeInfo* t : types_)
-        if (t->name == name) return t;
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 void TypeRegistry::addAssetType(AssetType& type) {

@@ -6,6 +6,7 @@
 #include "platform/scene/Handle.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +142,7 @@ public:
 
 private:
     std::vector<const TypeInfo*> types_;
+    std::map<std::string, const TypeInfo*, std::less<>> byName_;  // by-name lookups run in frame ticks
     std::vector<AssetType*> assetTypes_;
 };
 
