@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/InputFixture.h"
 #include "support/SdlEventBuilders.h"
 
 #include "platform/app/App.h"
@@ -56,18 +56,8 @@ std::string Snapshot() {
     return out.str();
 }
 
-class InputScriptTest : public testing_support::EngineFixture {
+class InputScriptTest : public testing_support::InputFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Screen::set(720, 1280, 1.0f);
-        system_ = std::make_unique<InputSystem>();
-    }
-    void TearDown() override {
-        system_.reset();
-        EngineFixture::TearDown();
-    }
-
     void play(const std::string& text, bool quitAtEnd = false) {
         std::string error;
         auto script = InputScript::parse(text, "script.txt", error);
@@ -83,8 +73,6 @@ protected:
         }
         return lines;
     }
-
-    std::unique_ptr<InputSystem> system_;
 };
 
 TEST_F(InputScriptTest, ScriptedInputAndRealDevicesGiveTheSameFrames) {

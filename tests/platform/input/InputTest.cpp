@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/InputFixture.h"
 #include "support/SdlEventBuilders.h"
 
 #include "platform/app/Screen.h"
@@ -16,20 +16,9 @@ using namespace testing_support;
 
 namespace {
 
-class InputTest : public testing_support::EngineFixture {
+class InputTest : public testing_support::InputFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Screen::set(720, 1280, 1.0f);
-        system_ = std::make_unique<InputSystem>();
-    }
-    void TearDown() override {
-        system_.reset();
-        EngineFixture::TearDown();
-    }
     static void send(const SDL_Event& e) { SdlEvents::dispatch(e); }
-
-    std::unique_ptr<InputSystem> system_;
 };
 
 std::string Phases() {
