@@ -126,15 +126,16 @@ int App::run(const std::vector<std::string>& args) {
         if (g_failed) exitCode = 1;
     }
 
-    if (options->has("--report")) writeReport(options->value("--report"));
+    const bool reported = !options->has("--report") || writeReport(options->value("--report"));
     World::instance().clear();
     while (started > 0)
         modules_[--started]->stop();
     g_context = nullptr;
-    return instead ? *instead : exitCode;
+    const int code = instead ? *instead : exitCode;
+    return code == 0 && !reported ? 1 : code;
 }
 
-void App::writeReport(const std::string& path) {
+bool App::writeReport(const std::string& path) {
     nlohmann::json report;
     const Clock& clock = Clock::instance();
     report["frames"] = clock.frameCount();
@@ -150,11 +151,13 @@ void App::writeReport(const std::string& path) {
         log.push_back(line.text);
     report["log"] = log;
     std::ofstream out(path);
+    out << report.dump(2) << "\n";
+    out.close();
     if (!out) {
         std::fprintf(stderr, "orbitcafe: cannot write the report to %s\n", path.c_str());
-        return;
+        return false;
     }
-    out << report.dump(2) << "\n";
+    return true;
 }
 
 }  // namespace platform

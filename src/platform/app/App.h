@@ -23,7 +23,8 @@ public:
     static std::string defaultAssetsDir();
 
 private:
-    void writeReport(const std::string& path);
+    // False, with a message, when the file could not be written.
+    bool writeReport(const std::string& path);
     std::vector<std::unique_ptr<Module>> modules_;
 };
 

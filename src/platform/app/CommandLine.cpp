@@ -13,12 +13,12 @@ std::vector<CommandLine::Option>& Declared() {
         {"--headless", "", "no window, no audio; fixed step; stops at --seconds or at the end of --script"},
         {"--data-dir", "DIR", "preference store, screenshots and logs"},
         {"--seed", "N", "random seed"},
-        {"--seconds", "S", "stop after S seconds of game clock"},
+        {"--seconds", "S", "stop after S seconds of game clock (above 0, up to 86400)"},
         {"--realtime", "", "pace a headless run to the wall clock"},
         {"--script", "FILE", "timed input, one event a line: TIME VERB ARGS"},
         {"--report", "FILE", "at exit, write a JSON report"},
         {"--screenshot", "FILE", "capture the screen to PNG at --at seconds of game clock"},
-        {"--at", "S", "game time of the --screenshot capture"},
+        {"--at", "S", "game time of the --screenshot capture (0 to 86400)"},
         {"--scene", "NAME", "start in this scene instead of the loading scene"},
         {"--validate", "", "load every shipped scene, template and level; list every problem"},
         {"--help", "", "show this help"},
@@ -58,7 +58,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         auto it =
             std::find_if(declared.begin(), declared.end(), [&](const Option& o) { return o.name == a; });
         if (it == declared.end()) {
-            error = "unknown option " + a + " (see --help)";
+            error = "unknown option " + echo(a) + " (see --help)";
             return std::nullopt;
         }
         if (it->valueName.empty()) {
@@ -71,9 +71,26 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         cl.values_[a] = args[++i];
     }
-    for (const char* numeric : {"--seed", "--seconds", "--at"}) {
-        if (cl.has(numeric) && !cl.number(numeric)) {
-            error = std::string(numeric) + " needs a number, not \"" + cl.value(numeric) + "\"";
+    // Numbers and their bounds. A seed is cast from a double, exact up to 2^53.
+    struct Bound {
+        const char* name;
+        const char* need;
+        double low;
+        bool lowIncluded;
+        double high;
+        bool whole;
+    };
+    const Bound bounds[] = {
+        {"--seed", "a whole number from 0 to 2^53", 0, true, 9007199254740992.0, true},
+        {"--seconds", "a number of seconds above 0 and up to 86400", 0, false, kMaxSeconds, false},
+        {"--at", "a number of seconds from 0 to 86400", 0, true, kMaxSeconds, false},
+    };
+    for (const Bound& b : bounds) {
+        if (!cl.has(b.name)) continue;
+        const std::optional<double> v = cl.number(b.name);
+        if (!v || *v < b.low || (*v == b.low && !b.lowIncluded) || *v > b.high ||
+            (b.whole && std::floor(*v) != *v)) {
+            error = std::string(b.name) + " needs " + b.need + ", not " + echo(cl.value(b.name));
             return std::nullopt;
         }
     }
@@ -82,6 +99,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     return cl;
+}
+
+std::string CommandLine::echo(std::string_view text, char quote) {
+    constexpr size_t kShown = 60;
+    if (text.size() <= kShown) return quote + std::string(text) + quote;
+    size_t cut = kShown;
+    // Never in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return quote + std::string(text.substr(0, cut)) + "..." + quote + " (" + std::to_string(text.size()) +
+           " bytes)";
 }
 
 std::string CommandLine::value(std::string_view name, std::string fallback) const {

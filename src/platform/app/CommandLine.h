@@ -11,6 +11,10 @@ namespace platform {
 // The command line of the game. Subsystems may declare options of their own before parsing.
 class CommandLine {
 public:
+    // The longest run, in seconds of game clock: --seconds, --at and script times stay within it, so
+    // a mistyped time cannot keep a headless run going for ever.
+    static constexpr double kMaxSeconds = 86400;
+
     struct Option {
         std::string name;       // "--seed"
         std::string valueName;  // empty for a flag
@@ -19,6 +23,8 @@ public:
     static void declareOption(Option option);
     static const std::vector<Option>& options();
     static std::string usage();
+    // A user's text for an error message: quoted, and cut short when it is long.
+    static std::string echo(std::string_view text, char quote = '"');
 
     // Fills in the command line, or says what is wrong with it.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
