@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Haptics.h"
+#include "platform/input/InputScript.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/reflect/ByName.h"
 #include "platform/time/Clock.h"
@@ -91,6 +92,7 @@ void Player::Refreshtats() {
 void Player::onStart() {
     platform::Haptics::initialize();
     if (type == Type::Player) {
+        platform::ScriptPlayer::steer(object());  // what a script's goto walks
         if (GameManager* gm = GameManager::instance.get()) {
             gm->ThePlayer = this;
             if (gm->cam) gm->cam->Target = &object();

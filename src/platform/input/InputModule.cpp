@@ -5,6 +5,8 @@
 #include "platform/input/SdlInput.h"
 #include "platform/log/Log.h"
 
+#include <sstream>
+
 namespace platform {
 
 namespace {
@@ -22,10 +24,16 @@ public:
         }
         system_ = std::make_unique<InputSystem>();
         if (script) {
-            // A headless run ends with its script, unless it was asked to run longer.
+            // A headless run ends with its script, unless it was asked to run longer, and not before
+            // the screenshot it was asked for.
             const std::optional<double> seconds = context.options.number("--seconds");
             const bool quitAtEnd = context.headless && !(seconds && *seconds > script->lastTime());
-            system_->play(std::move(*script), quitAtEnd);
+            double shotAt = 0;
+            if (context.options.has("--screenshot")) {
+                shotAt = context.options.number("--at").value_or(0);
+                if (!checkQuitsAfter(*script, shotAt, error)) return false;
+            }
+            system_->play(std::move(*script), quitAtEnd, shotAt);
         }
         if (!context.headless) {
             const char* why = nullptr;
@@ -42,6 +50,19 @@ public:
     }
 
 private:
+    // A `quit` line before the screenshot's time would end the run without it.
+    static bool checkQuitsAfter(const InputScript& script, double shotAt, std::string& error) {
+        for (const ScriptEvent& e : script.events()) {
+            if (e.verb != ScriptEvent::Verb::Quit || e.time >= shotAt) continue;
+            std::ostringstream message;
+            message << script.fileName() << ":" << e.line << ": the script quits at " << e.time
+                    << " s, before the --screenshot at " << shotAt << " s: it would never be taken";
+            error = message.str();
+            return false;
+        }
+        return true;
+    }
+
     std::unique_ptr<InputSystem> system_;
     bool controllers_ = false;
 };

@@ -21,8 +21,8 @@ InputSystem::~InputSystem() {
     InputState::instance().clear();
 }
 
-void InputSystem::play(InputScript script, bool quitAtEnd) {
-    script_ = std::make_unique<ScriptPlayer>(std::move(script), quitAtEnd);
+void InputSystem::play(InputScript script, bool quitAtEnd, double notBefore) {
+    script_ = std::make_unique<ScriptPlayer>(std::move(script), quitAtEnd, notBefore);
 }
 
 void InputSystem::frame() {

@@ -21,7 +21,8 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    void play(InputScript script, bool quitAtEnd);
+    // See ScriptPlayer for quitAtEnd and notBefore.
+    void play(InputScript script, bool quitAtEnd, double notBefore = 0);
     const ScriptPlayer* script() const { return script_.get(); }
 
 private:

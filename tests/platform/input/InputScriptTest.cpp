@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,7 +150,11 @@ TEST_F(InputScriptTest, BadLinesSayWhereAndWhy) {
     const std::pair<const char*, const char*> cases[] = {
         {"0.5 press 10 20\n0.6 jum\n", "script.txt:2: unknown verb 'jum'"},
         {"\n# comment\n\nsoon press 1 2\n", "script.txt:4: expected a time in seconds, got 'soon'"},
-        {"-1 quit\n", "script.txt:1: expected a time in seconds, got '-1'"},
+        {"-1 quit\n", "script.txt:1: time '-1' is outside 0..86400 seconds"},
+        {"86400.5 quit\n", "script.txt:1: time '86400.5' is outside 0..86400 seconds"},
+        {"1e30 quit\n", "script.txt:1: time '1e30' is outside 0..86400 seconds"},
+        {"inf quit\n", "script.txt:1: expected a time in seconds, got 'inf'"},
+        {"nan quit\n", "script.txt:1: expected a time in seconds, got 'nan'"},
         {"1\n", "script.txt:1: no verb after the time"},
         {"1 press 10\n", "script.txt:1: needs a screen position X Y in pixels"},
         {"1 press 10 x\n", "script.txt:1: expected a number, got 'x'"},
@@ -161,10 +166,15 @@ TEST_F(InputScriptTest, BadLinesSayWhereAndWhy) {
         {"1 key down Q1\n", "script.txt:1: unknown key 'Q1'"},
         {"1 axis Sideways 1\n", "script.txt:1: unknown axis 'Sideways'"},
         {"1 axis Horizontal\n", "script.txt:1: 'axis' needs a name and a value"},
-        {"1 axis Horizontal 2\n", "script.txt:1: axis values are -1..1, not 2"},
+        {"1 axis Horizontal 2\n", "script.txt:1: axis values are -1..1, not '2'"},
         {"1 joystick 0\n", "script.txt:1: 'joystick' needs X Y (or off)"},
         {"1 joystick 0 3\n", "script.txt:1: joystick X and Y are -1..1"},
         {"1 click\n", "script.txt:1: 'click' needs the path of an object"},
+        {"1 goto\n", "script.txt:1: 'goto' needs a target: a path, a name or @Type"},
+        {"1 goto Counter 0\n", "script.txt:1: the goto radius is above 0, not '0'"},
+        {"1 goto Counter -2\n", "script.txt:1: the goto radius is above 0, not '-2'"},
+        {"1 goto @NoSuchType\n", "script.txt:1: 'goto': unknown component type 'NoSuchType'"},
+        {"1 goto @\n", "script.txt:1: 'goto': unknown component type ''"},
         {"1 quit now\n", "script.txt:1: unexpected 'now' at the end"},
         {"2 quit\n1 quit\n", "script.txt:2: time 1 is before the line above (2)"},
     };
@@ -175,18 +185,52 @@ TEST_F(InputScriptTest, BadLinesSayWhereAndWhy) {
     }
 }
 
+TEST_F(InputScriptTest, ALongLineIsCutShortInItsError) {
+    const std::string huge(1'000'000, 'x');
+    for (const std::string& text : {"1 " + huge + "\n", huge + " quit\n", "1 key down " + huge + "\n"}) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(text, "script.txt", error));
+        EXPECT_THAT(error, HasSubstr("script.txt:1: "));
+        EXPECT_THAT(error, HasSubstr("xxx...' (1000000 bytes)"));
+        EXPECT_LT(error.size(), 200u);
+    }
+}
+
 TEST_F(InputScriptTest, ReadsNamesWithSpacesAndWholePaths) {
     std::string error;
-    auto script =
-        InputScript::parse("0 axis Mouse Y -0.25\n1 click Canvas/Play Button\n1 joystick 1 1\n", "s", error);
+    // A byte order mark before the first line is not part of it.
+    auto script = InputScript::parse(
+        "\xEF\xBB\xBF"
+        "0 axis Mouse Y -0.25\n1 click Canvas/Play Button\n1 joystick 1 1\n"
+        "2 goto Hall/Big Crate 1.5\n2 goto Big Crate\n2 goto @ClickCounter 3\n2 goto Shelf 2b\n",
+        "s", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->events().size(), 3u);
+    ASSERT_EQ(script->events().size(), 7u);
     EXPECT_EQ(script->events()[0].axis, AnalogAxis::MouseY);
     EXPECT_EQ(script->events()[0].value, -0.25f);
     EXPECT_EQ(script->events()[1].path, "Canvas/Play Button");
     // A diagonal is shortened to length 1, as the joystick itself would.
     EXPECT_NEAR(glm::length(script->events()[2].position), 1.0f, 1e-6f);
-    EXPECT_EQ(script->lastTime(), 1.0);
+    struct Goto {
+        std::string target;
+        ScriptEvent::Target kind;
+        float radius;
+    };
+    const Goto gotos[] = {
+        {"Hall/Big Crate", ScriptEvent::Target::Path, 1.5f},
+        {"Big Crate", ScriptEvent::Target::Name, 0.5f},
+        {"@ClickCounter", ScriptEvent::Target::Type, 3},
+        {"Shelf 2b", ScriptEvent::Target::Name, 0.5f},  // a last word that is no number is part of the name
+    };
+    for (size_t i = 0; i < std::size(gotos); ++i) {
+        const ScriptEvent& e = script->events()[3 + i];
+        EXPECT_EQ(e.verb, ScriptEvent::Verb::Goto);
+        EXPECT_EQ(e.path, gotos[i].target);
+        EXPECT_EQ(e.target, gotos[i].kind) << gotos[i].target;
+        EXPECT_EQ(e.radius, gotos[i].radius) << gotos[i].target;
+    }
+    EXPECT_EQ(script->events()[5].type, &ClickCounter::staticType());
+    EXPECT_EQ(script->lastTime(), 2.0);
 }
 
 TEST_F(InputScriptTest, TheJoystickHoldsItsDirectionUntilChanged) {
@@ -256,20 +300,38 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
+    struct Outcome {
+        int code = -1;
+        int frames = -1;  // as the report counted them; -1 without a report
+        std::string printed;
+    };
+    // A run with the script (written to script.txt unless `scriptPath` names something else) and a
+    // report in the test's folder, unless `extra` says otherwise.
+    Outcome runWith(const std::string& script, std::vector<std::string> extra = {},
+                    std::string scriptPath = {}) {
+        if (scriptPath.empty()) {
+            scriptPath = (dir_ / "script.txt").string();
+            std::ofstream(scriptPath, std::ios::binary) << script;
+        }
+        const std::string reportPath = (dir_ / "report.json").string();
+        std::filesystem::remove(reportPath);
+        std::vector<std::string> args = {"--headless", "--data-dir", (dir_ / "data").string(), "--script",
+                                         scriptPath};
+        if (std::find(extra.begin(), extra.end(), "--report") == extra.end())
+            args.insert(args.end(), {"--report", reportPath});
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome out;
+        ::testing::internal::CaptureStderr();
+        out.code = App().run(args);
+        out.printed = ::testing::internal::GetCapturedStderr();
+        std::ifstream in(reportPath);
+        if (in) out.frames = nlohmann::json::parse(in).value("frames", -1);
+        return out;
+    }
     // The exit code, and the frames the report counted.
     std::pair<int, int> run(const std::string& script, std::vector<std::string> extra = {}) {
-        const std::string scriptPath = (dir_ / "script.txt").string();
-        const std::string reportPath = (dir_ / "report.json").string();
-        std::ofstream(scriptPath) << script;
-        std::vector<std::string> args = {"--headless", "--data-dir", (dir_ / "data").string(),
-                                         "--script",   scriptPath,   "--report",
-                                         reportPath};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const int code = App().run(args);
-        std::ifstream in(reportPath);
-        if (!in) return {code, -1};
-        nlohmann::json report = nlohmann::json::parse(in);
-        return {code, report.value("frames", -1)};
+        const Outcome out = runWith(script, std::move(extra));
+        return {out.code, out.frames};
     }
 
     std::filesystem::path dir_;
@@ -284,6 +346,90 @@ TEST_F(ScriptedRun, StopsAtTheEndOfTheScriptUnlessToldToRunLonger) {
 
 TEST_F(ScriptedRun, ABadLineStopsTheRunBeforeItStarts) {
     EXPECT_EQ(run("0.25 key down C\n0.5 jum\n"), std::make_pair(1, 0));
+}
+
+TEST_F(ScriptedRun, BadScriptsAndCommandLinesSayWhyWithTheRightExitCode) {
+    const std::string folder = (dir_ / "a folder").string();
+    std::filesystem::create_directories(folder);
+    const std::string shot = (dir_ / "shot.png").string();
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> extra;
+        std::string scriptPath;
+        int code;
+        int frames;  // -1: no report
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a folder as the script", "", {}, folder, 1, 0, folder + ": is a folder, not a script"},
+        {"a missing script", "", {}, (dir_ / "none.txt").string(), 1, 0, "none.txt: cannot read the script"},
+        {"an event at 1e30",
+         "0.25 key down C\n1e30 quit\n",
+         {},
+         {},
+         1,
+         0,
+         "script.txt:2: time '1e30' is outside 0..86400 seconds"},
+        {"a byte order mark",
+         "\xEF\xBB\xBF"
+         "0.25 key down C\n",
+         {},
+         {},
+         0,
+         15,
+         ""},
+        {"a capture after the last event",
+         "0.25 key down C\n",
+         {"--screenshot", shot, "--at", "1"},
+         {},
+         0,
+         60,
+         ""},
+        {"a quit before the capture",
+         "0.25 quit\n",
+         {"--screenshot", shot, "--at", "1"},
+         {},
+         1,
+         0,
+         "script.txt:1: the script quits at 0.25 s, before the --screenshot at 1 s: it would never be taken"},
+        {"a report into a missing folder",
+         "0.25 key down C\n",
+         {"--report", (dir_ / "missing" / "report.json").string()},
+         {},
+         1,
+         -1,
+         "cannot write the report to"},
+        {"--seconds -1",
+         "0.25 key down C\n",
+         {"--seconds", "-1"},
+         {},
+         2,
+         -1,
+         "--seconds needs a number of seconds above 0 and up to 86400, not \"-1\""},
+        {"--seconds past the longest run",
+         "0.25 key down C\n",
+         {"--seconds", "1e30"},
+         {},
+         2,
+         -1,
+         "--seconds needs a number of seconds above 0 and up to 86400, not \"1e30\""},
+        {"--at before 0",
+         "0.25 key down C\n",
+         {"--screenshot", shot, "--at", "-1"},
+         {},
+         2,
+         -1,
+         "--at needs a number of seconds from 0 to 86400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome out = runWith(c.script, c.extra, c.scriptPath);
+        EXPECT_EQ(out.code, c.code) << out.printed;
+        EXPECT_EQ(out.frames, c.frames) << out.printed;
+        EXPECT_THAT(out.printed, HasSubstr(c.message));
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the capture after the last event was taken";
 }
 
 }  // namespace
