@@ -318,14 +318,18 @@ SceneObject* Nearest(const List& candidates, const SceneObject& from, ObjectOf o
     return best;
 }
 
-// Objects of that name that are active in the running scene. No index keeps objects by name, and a
-// goto looks once, when its line comes up.
-void ActiveNamed(const std::vector<SceneObject*>& objects, const std::string& name,
+// Objects of that name that are active in the running scene, in tree order. No index keeps objects
+// by name, and a goto looks once, when its line comes up. A stack of its own, not recursion: scenes
+// may nest deeply.
+void ActiveNamed(const std::vector<SceneObject*>& roots, const std::string& name,
                  std::vector<SceneObject*>& out) {
-    for (SceneObject* o : objects) {
+    std::vector<SceneObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         if (o->name() == name) out.push_back(o);
-        ActiveNamed(o->children(), name, out);
+        stack.insert(stack.end(), o->children().rbegin(), o->children().rend());
     }
 }
 

@@ -302,8 +302,8 @@ protected:
 
     struct Outcome {
         int code = -1;
-        int frames = -1;  // as the report counted them; -1 without a report
-        std::string printed;
+        int frames = -1;      // as the report counted them; -1 without a report
+        std::string printed;  // on stderr, and to the log
     };
     // A run with the script (written to script.txt unless `scriptPath` names something else) and a
     // report in the test's folder, unless `extra` says otherwise.
@@ -321,9 +321,12 @@ protected:
             args.insert(args.end(), {"--report", reportPath});
         args.insert(args.end(), extra.begin(), extra.end());
         Outcome out;
+        Log::Capture log;
         ::testing::internal::CaptureStderr();
         out.code = App().run(args);
         out.printed = ::testing::internal::GetCapturedStderr();
+        for (const Log::Line& line : log.lines())
+            out.printed += line.text + "\n";
         std::ifstream in(reportPath);
         if (in) out.frames = nlohmann::json::parse(in).value("frames", -1);
         return out;
@@ -354,74 +357,36 @@ TEST_F(ScriptedRun, BadScriptsAndCommandLinesSayWhyWithTheRightExitCode) {
     const std::string shot = (dir_ / "shot.png").string();
     struct Case {
         const char* what;
-        std::string script;
-        std::vector<std::string> extra;
-        std::string scriptPath;
         int code;
         int frames;  // -1: no report
         std::string message;
+        std::string script;
+        std::vector<std::string> extra = {};
+        std::string scriptPath = {};  // instead of the script
     };
+    const std::string before = "script.txt:1: the script quits at 0.25 s, before the --screenshot at 1 s";
+    const std::string seconds = "--seconds needs a number of seconds above 0 and up to 86400, not ";
+    // clang-format off
     const Case cases[] = {
-        {"a folder as the script", "", {}, folder, 1, 0, folder + ": is a folder, not a script"},
-        {"a missing script", "", {}, (dir_ / "none.txt").string(), 1, 0, "none.txt: cannot read the script"},
-        {"an event at 1e30",
-         "0.25 key down C\n1e30 quit\n",
-         {},
-         {},
-         1,
-         0,
-         "script.txt:2: time '1e30' is outside 0..86400 seconds"},
-        {"a byte order mark",
-         "\xEF\xBB\xBF"
-         "0.25 key down C\n",
-         {},
-         {},
-         0,
-         15,
-         ""},
-        {"a capture after the last event",
-         "0.25 key down C\n",
-         {"--screenshot", shot, "--at", "1"},
-         {},
-         0,
-         60,
-         ""},
-        {"a quit before the capture",
-         "0.25 quit\n",
-         {"--screenshot", shot, "--at", "1"},
-         {},
-         1,
-         0,
-         "script.txt:1: the script quits at 0.25 s, before the --screenshot at 1 s: it would never be taken"},
-        {"a report into a missing folder",
-         "0.25 key down C\n",
-         {"--report", (dir_ / "missing" / "report.json").string()},
-         {},
-         1,
-         -1,
-         "cannot write the report to"},
-        {"--seconds -1",
-         "0.25 key down C\n",
-         {"--seconds", "-1"},
-         {},
-         2,
-         -1,
-         "--seconds needs a number of seconds above 0 and up to 86400, not \"-1\""},
-        {"--seconds past the longest run",
-         "0.25 key down C\n",
-         {"--seconds", "1e30"},
-         {},
-         2,
-         -1,
-         "--seconds needs a number of seconds above 0 and up to 86400, not \"1e30\""},
-        {"--at before 0",
-         "0.25 key down C\n",
-         {"--screenshot", shot, "--at", "-1"},
-         {},
-         2,
-         -1,
-         "--at needs a number of seconds from 0 to 86400"},
+        {"a folder as the script", 1, 0, folder + ": is a folder, not a script", "", {}, folder},
+        {"a missing script", 1, 0, "none.txt: cannot read the script", "", {}, (dir_ / "none.txt").string()},
+        {"an event at 1e30", 1, 0, "script.txt:2: time '1e30' is outside 0..86400 seconds",
+         "0.25 key down C\n1e30 quit\n"},
+        {"a goto to nothing", 1, 6, "script.txt:1: goto: no active object named 'Nowhere' to walk to",
+         "0.1 goto Nowhere\n"},
+        {"a byte order mark", 0, 15, "", "\xEF\xBB\xBF" "0.25 key down C\n"},
+        {"a capture after the last event", 0, 60, "Screen capture written: " + shot,
+         "0.25 key down C\n", {"--screenshot", shot, "--at", "1"}},
+        {"a quit before the capture", 1, 0, before + ": it would never be taken",
+         "0.25 quit\n", {"--screenshot", shot, "--at", "1"}},
+        {"a report into a missing folder", 1, -1, "cannot write the report to",
+         "0.25 key down C\n", {"--report", (dir_ / "missing" / "report.json").string()}},
+        {"--seconds -1", 2, -1, seconds + "\"-1\"", "0.25 key down C\n", {"--seconds", "-1"}},
+        {"--seconds past a day", 2, -1, seconds + "\"1e30\"", "0.25 key down C\n", {"--seconds", "1e30"}},
+        {"--at before 0", 2, -1, "--at needs a number of seconds from 0 to 86400",
+         "0.25 key down C\n", {"--screenshot", shot, "--at", "-1"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome out = runWith(c.script, c.extra, c.scriptPath);
