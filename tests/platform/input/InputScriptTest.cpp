@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -354,6 +355,9 @@ TEST_F(ScriptedRun, ABadLineStopsTheRunBeforeItStarts) {
 TEST_F(ScriptedRun, BadScriptsAndCommandLinesSayWhyWithTheRightExitCode) {
     const std::string folder = (dir_ / "a folder").string();
     std::filesystem::create_directories(folder);
+    // Reading a pipe would wait for a writer for ever.
+    const std::string pipe = (dir_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string shot = (dir_ / "shot.png").string();
     struct Case {
         const char* what;
@@ -369,6 +373,7 @@ TEST_F(ScriptedRun, BadScriptsAndCommandLinesSayWhyWithTheRightExitCode) {
     // clang-format off
     const Case cases[] = {
         {"a folder as the script", 1, 0, folder + ": is a folder, not a script", "", {}, folder},
+        {"a pipe as the script", 1, 0, pipe + ": is not a regular file", "", {}, pipe},
         {"a missing script", 1, 0, "none.txt: cannot read the script", "", {}, (dir_ / "none.txt").string()},
         {"an event at 1e30", 1, 0, "script.txt:2: time '1e30' is outside 0..86400 seconds",
          "0.25 key down C\n1e30 quit\n"},
