@@ -1,7 +1,7 @@
 #pragma once
 
 // A station input that takes items from a carried stack: a counter's shelf, the blender's hopper, a
-// dustbin, an animal's trough. So far: which kind of receiver it is, and where received items go.
+// dustbin, an animal's trough.
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
