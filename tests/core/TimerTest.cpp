@@ -1,6 +1,7 @@
 #include "core/ActionArea.h"
 #include "core/Timer.h"
 #include "platform/ui/UiImage.h"
+#include "stations/StackRemover.h"
 #include "support/GameFixture.h"
 
 using namespace platform;
@@ -123,18 +124,12 @@ TEST_F(FillTimer, TheGaugeShowsItsStateBeforeTheFirstFrame) {
     EXPECT_FLOAT_EQ(img->fillAmount(), 0.25f);
 }
 
-// Stand-ins named as the zoo's animal and the station receiver: the timer finds them by name.
+// A stand-in named as the zoo's animal: the timer finds it by name.
 class Animal : public Component {
     ORBIT_COMPONENT(Animal, Component)
 };
-class StackRemover : public Component {
-    ORBIT_COMPONENT(StackRemover, Component)
-public:
-    static void declare(TypeBuilder<StackRemover>& t) { t.field("StackPos", &StackRemover::StackPos); }
-    ObjectRef StackPos;
-};
 ORBIT_REGISTER(Animal)
-ORBIT_REGISTER(StackRemover)
+using game::StackRemover;
 
 class AnimalTimer : public testing_support::GameFixture {};
 

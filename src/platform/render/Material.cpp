@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include "platform/data/RecordAsset.h"
+#include "platform/log/Log.h"
 
 namespace platform {
 
@@ -28,6 +29,15 @@ std::shared_ptr<Material> Material::clone() const {
     auto copy = std::make_shared<Material>(*this);
     copy->path = path.empty() ? std::string() : path + " (instance)";
     return copy;
+}
+
+bool Material::setTextureOffset(std::string_view property, Vec2 offset) {
+    if (property != kMainTexture) {
+        Log::error("Material " + path + " has no texture property " + std::string(property));
+        return false;
+    }
+    textureOffset = offset;
+    return true;
 }
 
 }  // namespace platform

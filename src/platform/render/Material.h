@@ -9,6 +9,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -38,6 +39,10 @@ public:
     void setMainTextureOffset(Vec2 offset) { textureOffset = offset; }
     Vec2 mainTextureScale() const { return textureScale; }
     void setMainTextureScale(Vec2 scale) { textureScale = scale; }
+    // The same by texture property name. The pattern is the one texture, kMainTexture; any other name
+    // is logged as an error and changes nothing (false).
+    static constexpr const char* kMainTexture = "_MainTex";
+    bool setTextureOffset(std::string_view property, Vec2 offset);
 
     Color color;
     TexturePattern pattern = TexturePattern::None;

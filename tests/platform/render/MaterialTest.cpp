@@ -41,6 +41,17 @@ TEST_F(Materials, AnOwnCopyChangesOneRendererOnly) {
     EXPECT_EQ(&a->material(), first);
 }
 
+TEST_F(Materials, TheMainTextureIsTheOnlyTexturePropertyByName) {
+    auto belt = Material::create({0.3f, 0.3f, 0.3f, 1}, TexturePattern::Stripes);
+    EXPECT_TRUE(belt->setTextureOffset("_MainTex", {0.5f, -1}));
+    EXPECT_EQ(belt->mainTextureOffset(), Vec2(0.5f, -1));
+
+    Log::Capture log;
+    EXPECT_FALSE(belt->setTextureOffset("_BumpMap", {3, 3}));
+    EXPECT_EQ(belt->mainTextureOffset(), Vec2(0.5f, -1));
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
 TEST_F(Materials, AssigningAMaterialMakesItSharedAgain) {
     auto red = Material::create({1, 0, 0, 1});
     MeshRenderer* r = renderer(red);

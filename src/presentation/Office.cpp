@@ -1,0 +1,7 @@
+#include "presentation/Office.h"
+
+namespace game {
+
+ORBIT_REGISTER(Office)
+
+}  // namespace game
