@@ -1,6 +1,8 @@
 // Frames of the demo scene (assets/Scenes/Demo.json) at 1280x720 through the off-screen GL driver, with and
 // without shadows, and what one capture costs on top of a frame.
 
+#include "RenderStage.h"
+
 #include "platform/app/App.h"
 #include "platform/app/Screen.h"
 #include "platform/app/Window.h"
@@ -10,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Capture.h"
+#include "platform/render/Draw2D.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSettings.h"
@@ -62,12 +65,33 @@ struct Stage {
             FrameLoop::instance().runFrame(1.0 / 60.0);  // particles in flight
         ready = true;
     }
+    // The scene's meshes and textures, then the renderer, then the context.
+    ~Stage() {
+        World::instance().clear();
+        Resources::instance().forget();
+        Draw2D::clearTextures();
+        Renderer::instance().stop();
+        window.close();
+    }
 };
 
-Stage& TheStage() {
-    static Stage stage;
+std::unique_ptr<Stage>& StageSlot() {
+    static std::unique_ptr<Stage> stage;
     return stage;
 }
+
+Stage& TheStage() {
+    if (!StageSlot()) StageSlot() = std::make_unique<Stage>();
+    return *StageSlot();
+}
+
+}  // namespace
+
+void ReleaseRenderStage() {
+    StageSlot().reset();
+}
+
+namespace {
 
 // Draws a frame and waits for the driver to finish it, so the time is the frame's, not the queue's.
 void DrawFrame() {

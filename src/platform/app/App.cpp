@@ -1,5 +1,7 @@
 #include "platform/app/App.h"
 
+#include "platform/app/AssetsFolder.h"
+#include "platform/data/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/math/Random.h"
 #include "platform/scene/World.h"
@@ -45,8 +47,9 @@ std::string App::defaultDataDir() {
 }
 
 std::string App::defaultAssetsDir() {
-    if (const char* dir = std::getenv("ORBITCAFE_ASSETS"); dir && *dir) return dir;
-    return std::string(ORBIT_SOURCE_DIR) + "/assets";
+    AssetsFolder assets = AssetsFolder::find(std::string());
+    // With none found, the source tree's folder gives loaders a path to name in their errors.
+    return assets.found() ? assets.dir : std::string(ORBIT_SOURCE_DIR) + "/assets";
 }
 
 int App::run(const std::vector<std::string>& args) {
@@ -66,11 +69,17 @@ int App::run(const std::vector<std::string>& args) {
         return 0;
     }
 
+    const AssetsFolder assets = AssetsFolder::find(options->value("--assets"));
+    if (!assets.found()) {
+        std::fprintf(stderr, "orbitcafe: %s\n", assets.error.c_str());
+        return 1;
+    }
+
     AppContext context{*options, true, false, {}, {}};
     context.headless = options->headless() || options->validate();
     context.realtime = !context.headless || options->realtime();
     context.dataDir = options->value("--data-dir", defaultDataDir());
-    context.assetsDir = defaultAssetsDir();
+    context.assetsDir = assets.dir;
     g_context = &context;
     g_failed = false;
 
@@ -127,7 +136,10 @@ int App::run(const std::vector<std::string>& args) {
     }
 
     const bool reported = !options->has("--report") || writeReport(options->value("--report"));
+    // Scene objects and cached assets (meshes, textures, sounds) go while the modules that made
+    // their GL and audio objects still run.
     World::instance().clear();
+    Resources::instance().forget();
     while (started > 0)
         modules_[--started]->stop();
     g_context = nullptr;

@@ -20,6 +20,7 @@ public:
     static const AppContext* context();
 
     static std::string defaultDataDir();
+    // The assets folder as a run without --assets finds it (AssetsFolder).
     static std::string defaultAssetsDir();
 
 private:

@@ -12,6 +12,7 @@ std::vector<CommandLine::Option>& Declared() {
     static std::vector<CommandLine::Option> options = {
         {"--headless", "", "no window, no audio; fixed step; stops at --seconds or at the end of --script"},
         {"--data-dir", "DIR", "preference store, screenshots and logs"},
+        {"--assets", "DIR", "the shipped assets (default: ORBITCAFE_ASSETS, then beside the program)"},
         {"--seed", "N", "random seed"},
         {"--seconds", "S", "stop after S seconds of game clock (above 0, up to 86400)"},
         {"--realtime", "", "pace a headless run to the wall clock"},

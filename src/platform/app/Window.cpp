@@ -3,6 +3,7 @@
 #include "platform/app/Screen.h"
 #include "platform/app/SdlEvents.h"
 #include "platform/log/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/time/FrameLoop.h"
 
 #include <SDL.h>
@@ -86,7 +87,12 @@ bool Window::open(const WindowSettings& settings, std::string& error) {
 }
 
 void Window::close() {
-    if (context_) SDL_GL_DeleteContext(context_);
+    if (context_) {
+        // The GL functions die with the context (SDL may unload the driver with the video
+        // subsystem): whatever still holds names of this context drops them without a call.
+        if (gl::loaded()) gl::unload();
+        SDL_GL_DeleteContext(context_);
+    }
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;

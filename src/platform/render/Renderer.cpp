@@ -242,8 +242,14 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
+bool Renderer::running() const {
+    return running_ && gl::loaded();
+}
+
 bool Renderer::start(gl::ProcLoader loader, std::string& error) {
-    if (running_) return true;
+    if (running()) return true;
+    // A context closed under a running renderer took its objects along: start over in the new one.
+    if (running_) stop();
     if (!gl::load(loader, error)) return false;
     const char* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
     const char* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
@@ -795,7 +801,7 @@ void Renderer::Impl::pass(Camera& camera, GLuint fbo, int width, int height, con
 void Renderer::renderFrame() {
     stats_ = RenderStats{};
     Draw2D::takeFrame();
-    if (!running_ || !impl_->ensureFrame(stats_)) return;
+    if (!running() || !impl_->ensureFrame(stats_)) return;
     Impl& im = *impl_;
 
     // Cameras in ascending depth, then in the order they were enabled.
@@ -843,7 +849,7 @@ void Renderer::renderFrame() {
 }
 
 bool Renderer::renderCamera(Camera& camera, const RenderPassOptions& options) {
-    if (!running_) {
+    if (!running()) {
         Log::error(
             "renderer: cannot draw a camera without a GL context (headless runs make one only for captures)");
         return false;
@@ -869,7 +875,7 @@ bool Renderer::renderCamera(Camera& camera, const RenderPassOptions& options) {
 }
 
 void Renderer::present(int width, int height) {
-    if (!running_ || !impl_->frame || !impl_->frameDrawn) return;
+    if (!running() || !impl_->frame || !impl_->frameDrawn) return;
     const RenderTarget& f = *impl_->frame;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, f.readFramebuffer());
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -881,7 +887,7 @@ void Renderer::present(int width, int height) {
 }
 
 bool Renderer::readFrame(Image& out) {
-    if (!running_ || !impl_->frame || !impl_->frameDrawn) return false;
+    if (!running() || !impl_->frame || !impl_->frameDrawn) return false;
     return impl_->frame->readPixels(out);
 }
 

@@ -49,9 +49,11 @@ public:
 
     // Needs a current OpenGL 3.3 core context; `loader` looks up its functions.
     bool start(gl::ProcLoader loader, std::string& error);
-    // Frees the GL objects; the context must still be current.
+    // Frees the GL objects while their context is current; once the window has closed it, only
+    // forgets them.
     void stop();
-    bool running() const { return running_; }
+    // Started, and its context still open.
+    bool running() const;
     // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (...)".
     const std::string& driverName() const { return driver_; }
 

@@ -8,8 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 using ::testing::HasSubstr;
@@ -21,13 +25,20 @@ namespace {
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test: ctest runs the tests of this suite side by side.
-        dir_ = std::filesystem::path(ORBIT_BINARY_DIR) / "test-output" / "window-run" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // One folder per process and test: runs of the same test side by side (two test runs on one
+        // build) must not clear each other's files.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("orbit-window-run-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        // The report lists the process's last log lines: an earlier run's would read as this one's.
+        Log::clearRecent();
     }
-    void TearDown() override { Screen::set(720, 1280); }
+    void TearDown() override {
+        Screen::set(720, 1280);
+        std::filesystem::remove_all(dir_);
+    }
     int run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", (dir_ / "data").string(), "--report", report().string()});
         return App().run(args);
@@ -79,6 +90,28 @@ TEST_F(WindowRun, RefusesOptionsItCannotHonour) {
         EXPECT_EQ(run(c.args), 1);
         EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(c.message));
     }
+}
+
+// The game as its own process: what it loaded (meshes, textures, sounds) and the GL and audio
+// objects behind them must go in order, or the exit crashes after the run has done its work.
+TEST_F(WindowRun, TheGameExitsCleanlyAfterRunsThatDrewAndPlayedTheShippedScene) {
+    const std::string shot = (dir_ / "shot.png").string();
+    const struct {
+        const char* what;
+        std::string args;
+    } cases[] = {
+        {"a headless capture", "--headless --seconds 0.5 --screenshot '" + shot + "' --at 0.4"},
+        // The off-screen video driver and the dummy audio device stand in for a window and speakers.
+        {"a windowed run", "--seconds 0.3"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" ORBIT_BINARY_DIR
+                                    "/orbitcafe' --data-dir '" +
+                                    (dir_ / "data").string() + "' " + c.args + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ": status " << status;
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 }  // namespace
