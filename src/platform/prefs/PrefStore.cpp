@@ -253,6 +253,8 @@ bool PrefStore::open(const std::string& file) {
     skipped_.clear();
     readOnly_ = false;
     failing_ = false;
+    saidFailing_ = false;
+    saidSavingAgain_ = false;
     retryAfter_ = 0;
     commitsSinceFailure_ = 0;
 
@@ -358,6 +360,8 @@ bool PrefStore::openFile(const std::string& name, bool readOnly, std::string& re
     }
 
     if (!readOnly) {
+        // SQLite falls back to reading a file it may not write; saving would fail at every commit.
+        if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
         std::string mode;
         if ((rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
             return fail(rc, sqlite3_errmsg(db_));
@@ -511,16 +515,19 @@ bool PrefStore::commit() {
     if (failing_ && ++commitsSinceFailure_ < retryAfter_) return false;
     std::string error;
     if (!writePending(error)) {
-        if (!failing_)
+        // Once a session: a disk that stays nearly full fails and recovers again and again.
+        if (!failing_ && !saidFailing_)
             Log::error("preferences: cannot save to " + file_ + " (" + error +
                        "); progress is kept in memory and saving is tried again later");
+        saidFailing_ = true;
         retryAfter_ = failing_ ? std::min(retryAfter_ * 2, kRetryMost) : kRetryFirst;
         failing_ = true;
         commitsSinceFailure_ = 0;
         checkpoint();
         return false;
     }
-    if (failing_) Log::info("preferences: saving to " + file_ + " again");
+    if (failing_ && !saidSavingAgain_) Log::info("preferences: saving to " + file_ + " again");
+    saidSavingAgain_ = saidSavingAgain_ || failing_;
     failing_ = false;
     for (Map::value_type* item : dirty_)
         item->second.dirty = false;

@@ -121,6 +121,8 @@ private:
     std::vector<std::string> skipped_;
     bool readOnly_ = false;
     bool failing_ = false;
+    bool saidFailing_ = false;
+    bool saidSavingAgain_ = false;
     int commitsSinceFailure_ = 0;
     int retryAfter_ = 0;  // commits to wait before the next try while failing
 };
