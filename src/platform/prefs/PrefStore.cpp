@@ -269,14 +269,15 @@ bool PrefStore::open(const std::string& file) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const char* kind = NotARegularFile(file_ + suffix);
         if (!kind) continue;
-        Log::error("preferences: " + file_ + suffix + " is " + kind +
-                   ", not a store file; it is left as it is and progress of this session is kept in "
-                   "memory only");
         bool unreadable = false;
         if (*suffix && openFile(FileUri(file_, "immutable=1"), true, reason, unreadable)) {
             closeConnection();
             readOnly_ = true;
         }
+        Log::error("preferences: " + file_ + suffix + " is " + kind +
+                   ", not a store file; it is left as it is" +
+                   (readOnly_ ? ", the saved progress is shown" : "") +
+                   " and progress of this session is kept in memory only");
         return false;
     }
     bool unreadable = false;

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kCannotMount = 77;
+constexpr unsigned kHangSeconds = 20;
 
 // How the game left the store before the fault.
 enum class Left { Closed, Killed, KilledWithoutIndex };
@@ -44,9 +45,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs play in a child process with a tmpfs of the given options mounted on dir; skips the test
-    // when this machine allows no mount.
-    void onSmallDisk(const char* options, const std::function<void()>& play) {
+    // Runs play in a child process, with a tmpfs of the given options mounted on dir unless they are
+    // null; skips the test when this machine allows no mount. A child that hangs is stopped.
+    void inChild(const char* options, const std::function<void()>& play) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         std::fflush(nullptr);
@@ -54,14 +55,8 @@ protected:
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            std::string why;
-            if (unshare(CLONE_NEWNS) != 0)
-                why = std::string("unshare: ") + std::strerror(errno);
-            else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                why = std::string("private mounts: ") + std::strerror(errno);
-            else if (mount("orbit-prefs", dir.c_str(), "tmpfs", 0, options) != 0)
-                why = std::string("mount -t tmpfs: ") + std::strerror(errno);
-            if (!why.empty()) {
+            alarm(kHangSeconds);
+            if (const std::string why = options ? mountSmallDisk(options) : ""; !why.empty()) {
                 (void)!write(fds[1], why.data(), why.size());
                 _exit(kCannotMount);
             }
@@ -75,11 +70,23 @@ protected:
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << "the run on the small disk died with signal " << WTERMSIG(status);
+        ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+            << "the run hung for " << kHangSeconds << " s and was stopped";
+        ASSERT_TRUE(WIFEXITED(status)) << "the run died with signal " << WTERMSIG(status);
         if (WEXITSTATUS(status) == kCannotMount)
             GTEST_SKIP() << "no small disk can be mounted here (" << std::string(text, n > 0 ? n : 0)
                          << "); the injected faults below cover the same paths";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run on the small disk failed (see above)";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run failed (see above)";
+    }
+
+    // In a mount namespace of this process alone; why it failed, or empty.
+    std::string mountSmallDisk(const char* options) const {
+        if (unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("private mounts: ") + std::strerror(errno);
+        if (mount("orbit-prefs", dir.c_str(), "tmpfs", 0, options) != 0)
+            return std::string("mount -t tmpfs: ") + std::strerror(errno);
+        return "";
     }
 
     void remount(bool readOnly) {
@@ -169,7 +176,7 @@ TEST_F(PrefStoreFaultTest, AReadOnlyFolderShowsTheSavedProgressAndPlayGoesOnInMe
         // Only the checkpointed part can be read without the index; the journal stays for later.
         {"killed, journal left without its index", Left::KilledWithoutIndex, 100, true},
     };
-    onSmallDisk("size=1m", [&] {
+    inChild("size=1m", [&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             remount(false);
@@ -204,7 +211,7 @@ TEST_F(PrefStoreFaultTest, AReadOnlyFolderShowsTheSavedProgressAndPlayGoesOnInMe
 }
 
 TEST_F(PrefStoreFaultTest, ANearlyFullDiskShowsTheSavedProgressAndLosesNothing) {
-    onSmallDisk("size=512k", [&] {
+    inChild("size=512k", [&] {
         for (const Left left : {Left::Closed, Left::Killed}) {
             for (const size_t freeKiB : {0, 8, 16, 24}) {
                 SCOPED_TRACE((left == Left::Closed ? "closed, " : "killed, ") + std::to_string(freeKiB) +
@@ -245,7 +252,7 @@ TEST_F(PrefStoreFaultTest, ANearlyFullDiskShowsTheSavedProgressAndLosesNothing) 
 }
 
 TEST_F(PrefStoreFaultTest, ADiskThatFillsDuringPlaySavesAgainOnceThereIsRoom) {
-    onSmallDisk("size=4m", [&] {
+    inChild("size=4m", [&] {
         PrefStore store;
         ASSERT_TRUE(store.open(file));
         int frame = 0;
@@ -315,37 +322,40 @@ TEST_F(PrefStoreFaultTest, WhatIsNotARegularFileIsLeftAloneAndPlayGoesOn) {
         {"a FIFO as the journal", "-wal", true, true},
         {"a folder as the journal's index", "-shm", false, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        if (c.goodStore) makeStore(Left::Closed);
-        const std::string odd = file + c.suffix;
-        if (c.fifo)
-            ASSERT_EQ(mkfifo(odd.c_str(), 0644), 0);
-        else
-            fs::create_directory(odd);
-        const auto before = storeFiles();
+    inChild(nullptr, [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            if (c.goodStore) makeStore(Left::Closed);
+            const std::string odd = file + c.suffix;
+            if (c.fifo)
+                ASSERT_EQ(mkfifo(odd.c_str(), 0644), 0);
+            else
+                fs::create_directory(odd);
+            const auto before = storeFiles();
 
-        Log::Capture log;
-        PrefStore store;
-        EXPECT_FALSE(store.open(file));
-        EXPECT_EQ(log.count(LogLevel::Error), 1u);
-        EXPECT_TRUE(log.contains(odd + (c.fifo ? " is a FIFO" : " is a folder")));
-        EXPECT_TRUE(store.movedAsideTo().empty());
-        EXPECT_EQ(c.fifo ? fs::is_fifo(odd) : fs::is_directory(odd), true) << "left where it was";
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), c.goodStore ? 2 : 1)
-            << "nothing moved aside or made";
-        EXPECT_EQ(storeFiles(), before);
-        if (c.goodStore)
-            expectProgress(store, 120);
-        else
-            EXPECT_TRUE(store.entries().empty());
-        store.setInt("TotalCoins", 5);
-        EXPECT_FALSE(store.commit());
-        EXPECT_EQ(store.getInt("TotalCoins"), 5);
-        store.close();
-    }
+            Log::Capture log;
+            PrefStore store;
+            EXPECT_FALSE(store.open(file));
+            EXPECT_EQ(log.count(LogLevel::Error), 1u);
+            EXPECT_TRUE(log.contains(odd + (c.fifo ? " is a FIFO" : " is a folder")));
+            EXPECT_TRUE(store.movedAsideTo().empty());
+            EXPECT_EQ(c.fifo ? fs::is_fifo(odd) : fs::is_directory(odd), true) << "left where it was";
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+                      c.goodStore ? 2 : 1)
+                << "nothing moved aside or made";
+            EXPECT_EQ(storeFiles(), before);
+            if (c.goodStore)
+                expectProgress(store, 120);
+            else
+                EXPECT_TRUE(store.entries().empty());
+            store.setInt("TotalCoins", 5);
+            EXPECT_FALSE(store.commit());
+            EXPECT_EQ(store.getInt("TotalCoins"), 5);
+            store.close();
+        }
+    });
 }
 
 // The same read-only folder on any machine: a file system layer that opens every file read-only

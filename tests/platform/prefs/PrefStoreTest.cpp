@@ -138,6 +138,19 @@ TEST_F(PrefStoreTest, TheStoreRunsInWalModeWithNormalSync) {
     EXPECT_EQ(pragma("PRAGMA synchronous"), "1");
 }
 
+TEST_F(PrefStoreTest, TheJournalStaysSmallThroughALongSession) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(file));
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        for (int k = 0; k < 8; ++k)
+            store.setString("Notes" + std::to_string(k), std::string(1500, 'a' + (frame + k) % 26));
+        ASSERT_TRUE(store.commit());
+        largest = std::max(largest, fs::file_size(file + "-wal"));
+    }
+    EXPECT_LE(largest, 1300u * 1024) << "bounded near a megabyte";
+}
+
 TEST_F(PrefStoreTest, DumpListsEveryKeyWithTypeAndValue) {
     PrefStore store;
     store.setInt("TotalCoins", 120);
