@@ -378,7 +378,28 @@ bool PrefStore::openFile(const std::string& name, bool readOnly, std::string& re
         return fail(IsUnreadable(rc) ? rc : SQLITE_SCHEMA,
                     std::string("wrong schema: ") + sqlite3_errmsg(db_));
     std::vector<std::string> problems;
+    rc = loadRows(select, problems);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
+
+    if (!readOnly &&
+        (rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+                                 -1, &upsert_, nullptr)) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db_));
+    for (size_t i = 0; i < problems.size() && i < kSkippedNamed; ++i)
+        Log::warning("preferences: skipped a row of " + file_ + " that cannot be read: " + problems[i] +
+                     "; the row is left in the file and every other value is loaded");
+    if (problems.size() > kSkippedNamed)
+        Log::warning("preferences: skipped " + std::to_string(problems.size() - kSkippedNamed) +
+                     " more rows of " + file_ + " that cannot be read");
+    return true;
+}
+
+// Reads every row into memory; a row that cannot be read is skipped, its key kept in skipped_ and
+// the reason in problems. The result of the last step.
+int PrefStore::loadRows(sqlite3_stmt* select, std::vector<std::string>& problems) {
     skipped_.clear();
+    int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         std::string problem;
         PrefValue v;
@@ -420,20 +441,7 @@ bool PrefStore::openFile(const std::string& name, bool readOnly, std::string& re
         }
         values_.emplace(key, Entry{std::move(v), false});
     }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
-
-    if (!readOnly &&
-        (rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
-                                 -1, &upsert_, nullptr)) != SQLITE_OK)
-        return fail(rc, sqlite3_errmsg(db_));
-    for (size_t i = 0; i < problems.size() && i < kSkippedNamed; ++i)
-        Log::warning("preferences: skipped a row of " + file_ + " that cannot be read: " + problems[i] +
-                     "; the row is left in the file and every other value is loaded");
-    if (problems.size() > kSkippedNamed)
-        Log::warning("preferences: skipped " + std::to_string(problems.size() - kSkippedNamed) +
-                     " more rows of " + file_ + " that cannot be read");
-    return true;
+    return rc;
 }
 
 void PrefStore::closeConnection() {
@@ -517,7 +525,7 @@ bool PrefStore::commit() {
     std::string error;
     if (!writePending(error)) {
         // Once a session: a disk that stays nearly full fails and recovers again and again.
-        if (!failing_ && !saidFailing_)
+        if (!saidFailing_)
             Log::error("preferences: cannot save to " + file_ + " (" + error +
                        "); progress is kept in memory and saving is tried again later");
         saidFailing_ = true;

@@ -106,7 +106,7 @@ private:
     void markDirty(Map::value_type& item);
     bool openFile(const std::string& name, bool readOnly, std::string& reason, bool& unreadable);
     bool openReadOnly(const std::string& reason);
-    bool loadRows(sqlite3_stmt* select);
+    int loadRows(sqlite3_stmt* select, std::vector<std::string>& problems);
     void checkpoint();
     void closeConnection();
     void moveAside(const std::string& reason);

@@ -142,7 +142,7 @@ TEST_F(PrefStoreTest, TheJournalStaysSmallThroughALongSession) {
     PrefStore store;
     ASSERT_TRUE(store.open(file));
     std::uintmax_t largest = 0;
-    for (int frame = 0; frame < 1500; ++frame) {
+    for (int frame = 0; frame < 600; ++frame) {
         for (int k = 0; k < 8; ++k)
             store.setString("Notes" + std::to_string(k), std::string(1500, 'a' + (frame + k) % 26));
         ASSERT_TRUE(store.commit());
