@@ -21,8 +21,15 @@ namespace {
 // "ORBC" in the file header: tells our store from any other SQLite file.
 constexpr int kApplicationId = 0x4F524243;
 constexpr int kSchemaVersion = 1;
-// While saving fails, try again every this many commits (about five seconds of frames).
-constexpr int kRetryEvery = 300;
+// While saving fails, the next try waits this many commits, doubling from a quarter of a second of
+// frames to eight seconds: a full disk is not hammered, and saving resumes soon after room returns.
+constexpr int kRetryFirst = 15;
+constexpr int kRetryMost = 480;
+// The journal is checkpointed every 256 pages and cut back to 1 MiB after, so a phone short of room
+// never holds more than about a megabyte of it.
+constexpr const char* kJournalBounds = "PRAGMA wal_autocheckpoint=256; PRAGMA journal_size_limit=1048576";
+// At most this many skipped rows are named in the log, one a line; the rest are counted.
+constexpr size_t kSkippedNamed = 10;
 
 bool IsUnreadable(int rc) {
     const int primary = rc & 0xff;
@@ -46,6 +53,58 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(stmt);
     return rc;
+}
+
+// What stands where the store should be, when it is not a regular file (nor missing).
+const char* NotARegularFile(const std::string& path) {
+    std::error_code error;
+    switch (std::filesystem::status(path, error).type()) {
+        case std::filesystem::file_type::none:  // cannot be told: SQLite will say why
+        case std::filesystem::file_type::not_found:
+        case std::filesystem::file_type::regular:
+            return nullptr;
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a FIFO";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            return "a device";
+        default:
+            return "not a regular file";
+    }
+}
+
+// An SQLite URI for the file with the given query parameters.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+const char* StorageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "NULL";
+    }
 }
 
 double ShortestDouble(float f) {
@@ -191,7 +250,13 @@ bool PrefStore::open(const std::string& file) {
     reset();
     file_ = file;
     movedAside_.clear();
+    skipped_.clear();
+    readOnly_ = false;
     failing_ = false;
+    saidFailing_ = false;
+    saidSavingAgain_ = false;
+    retryAfter_ = 0;
+    commitsSinceFailure_ = 0;
 
     std::string reason;
     const std::string folder = std::filesystem::path(file).parent_path().string();
@@ -199,20 +264,29 @@ bool PrefStore::open(const std::string& file) {
         Log::error("preferences: " + reason + "; progress of this session is kept in memory only");
         return false;
     }
+    // Whatever else stands there was put there by someone else: it is neither read (a FIFO would
+    // block the start) nor moved. Beside a good store, the store is still read without its journal.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const char* kind = NotARegularFile(file_ + suffix);
+        if (!kind) continue;
+        bool unreadable = false;
+        if (*suffix && openFile(FileUri(file_, "immutable=1"), true, reason, unreadable)) {
+            closeConnection();
+            readOnly_ = true;
+        }
+        Log::error("preferences: " + file_ + suffix + " is " + kind +
+                   ", not a store file; it is left as it is" +
+                   (readOnly_ ? ", the saved progress is shown" : "") +
+                   " and progress of this session is kept in memory only");
+        return false;
+    }
     bool unreadable = false;
-    if (openFile(false, reason, unreadable)) return true;
+    if (openFile(file_, false, reason, unreadable)) return true;
     if (unreadable) {
         moveAside(reason);
-        if (!Files::exists(file_) && openFile(false, reason, unreadable)) return true;
-    } else if (Files::exists(file_)) {
-        // A read-only disk: show the saved progress at least, then play on in memory.
-        std::string why;
-        if (openFile(true, why, unreadable)) {
-            closeConnection();
-            Log::error("preferences: " + file_ + " can only be read (" + reason +
-                       "); progress of this session is kept in memory only");
-            return false;
-        }
+        if (!Files::exists(file_) && openFile(file_, false, reason, unreadable)) return true;
+    } else if (Files::exists(file_) && openReadOnly(reason)) {
+        return false;
     }
     reset();
     Log::error("preferences: cannot open " + file_ + " (" + reason +
@@ -220,16 +294,42 @@ bool PrefStore::open(const std::string& file) {
     return false;
 }
 
-bool PrefStore::openFile(bool readOnly, std::string& reason, bool& unreadable) {
+bool PrefStore::openReadOnly(const std::string& reason) {
+    // As any reader would (needs the journal's index file, or room to make it); then with that index
+    // taken as read-only, which SQLite rebuilds in memory from the journal; last as a file nothing
+    // writes to, which sees only what was checkpointed into the main file. None of them writes.
+    const char* const modes[] = {"mode=ro", "mode=ro&readonly_shm=1", "immutable=1"};
+    for (const char* mode : modes) {
+        std::string why;
+        bool unreadable = false;
+        if (!openFile(FileUri(file_, mode), true, why, unreadable)) continue;
+        closeConnection();
+        readOnly_ = true;
+        std::string unread;
+        std::error_code error;
+        if (mode == modes[2] && std::filesystem::file_size(file_ + "-wal", error) > 0 && !error)
+            unread = "; the last saves, still in " + file_ + "-wal, cannot be read now and are left there";
+        Log::warning("preferences: " + file_ + " can only be read (" + reason +
+                     "); showing the saved progress, but progress of this session is kept in memory "
+                     "only" +
+                     unread);
+        return true;
+    }
+    return false;
+}
+
+bool PrefStore::openFile(const std::string& name, bool readOnly, std::string& reason, bool& unreadable) {
     unreadable = false;
-    int rc = sqlite3_open_v2(file_.c_str(), &db_,
-                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        name.c_str(), &db_,
+        readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        nullptr);
     auto fail = [&](int code, std::string why) {
         reason = std::move(why);
         unreadable = IsUnreadable(code);
         closeConnection();
         reset();
+        skipped_.clear();
         return false;
     };
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -261,11 +361,14 @@ bool PrefStore::openFile(bool readOnly, std::string& reason, bool& unreadable) {
     }
 
     if (!readOnly) {
+        // SQLite falls back to reading a file it may not write; saving would fail at every commit.
+        if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
         std::string mode;
         if ((rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK)
             return fail(rc, sqlite3_errmsg(db_));
         if (mode != "wal") Log::warning("preferences: " + file_ + " runs in " + mode + " mode, not WAL");
-        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+            (rc = sqlite3_exec(db_, kJournalBounds, nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(rc, sqlite3_errmsg(db_));
     }
 
@@ -274,45 +377,71 @@ bool PrefStore::openFile(bool readOnly, std::string& reason, bool& unreadable) {
         SQLITE_OK)
         return fail(IsUnreadable(rc) ? rc : SQLITE_SCHEMA,
                     std::string("wrong schema: ") + sqlite3_errmsg(db_));
-    std::string badRow;
+    std::vector<std::string> problems;
+    rc = loadRows(select, problems);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
+
+    if (!readOnly &&
+        (rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+                                 -1, &upsert_, nullptr)) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db_));
+    for (size_t i = 0; i < problems.size() && i < kSkippedNamed; ++i)
+        Log::warning("preferences: skipped a row of " + file_ + " that cannot be read: " + problems[i] +
+                     "; the row is left in the file and every other value is loaded");
+    if (problems.size() > kSkippedNamed)
+        Log::warning("preferences: skipped " + std::to_string(problems.size() - kSkippedNamed) +
+                     " more rows of " + file_ + " that cannot be read");
+    return true;
+}
+
+// Reads every row into memory; a row that cannot be read is skipped, its key kept in skipped_ and
+// the reason in problems. The result of the last step.
+int PrefStore::loadRows(sqlite3_stmt* select, std::vector<std::string>& problems) {
+    skipped_.clear();
+    int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        const int type = sqlite3_column_int(select, 1);
-        const int storage = sqlite3_column_type(select, 2);
-        if (!key) {
-            badRow = "a key that is not text";
-            break;
-        }
+        std::string problem;
         PrefValue v;
-        if (type == 0 && storage == SQLITE_INTEGER) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const std::string key = keyText ? std::string(keyText, sqlite3_column_bytes(select, 0)) : "";
+        const int typeStorage = sqlite3_column_type(select, 1);
+        const sqlite3_int64 type = sqlite3_column_int64(select, 1);
+        const int storage = sqlite3_column_type(select, 2);
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
+            problem = "a row whose key is not text";
+        } else if (typeStorage != SQLITE_INTEGER) {
+            problem = "\"" + key + "\" has a type tag of " + StorageName(typeStorage);
+        } else if (type == 0) {
             const sqlite3_int64 n = sqlite3_column_int64(select, 2);
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-                badRow = std::string("\"") + key + "\" holds an int out of range";
-                break;
-            }
+            if (storage != SQLITE_INTEGER)
+                problem = "\"" + key + "\" holds " + StorageName(storage) + " where an int is kept";
+            else if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                problem = "\"" + key + "\" holds " + std::to_string(n) + ", out of range for an int";
             v.type = PrefType::Int;
             v.intValue = static_cast<int32_t>(n);
-        } else if (type == 1 && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        } else if (type == 1) {
+            if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+                problem = "\"" + key + "\" holds " + StorageName(storage) + " where a float is kept";
             v.type = PrefType::Float;
             v.floatValue = static_cast<float>(sqlite3_column_double(select, 2));
-        } else if (type == 2 && storage == SQLITE_TEXT) {
+        } else if (type == 2) {
+            if (storage != SQLITE_TEXT)
+                problem = "\"" + key + "\" holds " + StorageName(storage) + " where a string is kept";
+            else
+                v.stringValue = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
             v.type = PrefType::String;
-            v.stringValue = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
         } else {
-            badRow = std::string("\"") + key + "\" holds a value of no known type";
-            break;
+            problem = "\"" + key + "\" has the unknown type tag " + std::to_string(type);
+        }
+        if (!problem.empty()) {
+            skipped_.push_back(key);
+            problems.push_back(std::move(problem));
+            continue;
         }
         values_.emplace(key, Entry{std::move(v), false});
     }
-    sqlite3_finalize(select);
-    if (!badRow.empty()) return fail(SQLITE_MISMATCH, "wrong schema: " + badRow);
-    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
-
-    if (readOnly) return true;
-    if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
-                                 -1, &upsert_, nullptr)) != SQLITE_OK)
-        return fail(rc, sqlite3_errmsg(db_));
-    return true;
+    return rc;
 }
 
 void PrefStore::closeConnection() {
@@ -392,17 +521,22 @@ bool PrefStore::commit() {
         dirty_.clear();
         return false;
     }
-    if (failing_ && ++commitsSinceFailure_ < kRetryEvery) return false;
+    if (failing_ && ++commitsSinceFailure_ < retryAfter_) return false;
     std::string error;
     if (!writePending(error)) {
-        if (!failing_)
+        // Once a session: a disk that stays nearly full fails and recovers again and again.
+        if (!saidFailing_)
             Log::error("preferences: cannot save to " + file_ + " (" + error +
                        "); progress is kept in memory and saving is tried again later");
+        saidFailing_ = true;
+        retryAfter_ = failing_ ? std::min(retryAfter_ * 2, kRetryMost) : kRetryFirst;
         failing_ = true;
         commitsSinceFailure_ = 0;
+        checkpoint();
         return false;
     }
-    if (failing_) Log::info("preferences: saving to " + file_ + " again");
+    if (failing_ && !saidSavingAgain_) Log::info("preferences: saving to " + file_ + " again");
+    saidSavingAgain_ = saidSavingAgain_ || failing_;
     failing_ = false;
     for (Map::value_type* item : dirty_)
         item->second.dirty = false;
@@ -410,9 +544,17 @@ bool PrefStore::commit() {
     return true;
 }
 
+void PrefStore::checkpoint() {
+    // The journal only shrinks at a checkpoint, and SQLite checkpoints on its own only after a
+    // commit that went through: on a full disk the failed commits would never make room.
+    // Copying what was committed into the main file and cutting the journal to nothing frees its
+    // space; when even that fails, the journal stays as it was and loses nothing.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void PrefStore::close() {
     if (db_) {
-        commitsSinceFailure_ = kRetryEvery;  // one last try, whatever the back-off
+        commitsSinceFailure_ = retryAfter_;  // one last try, whatever the back-off
         commit();
     }
     closeConnection();

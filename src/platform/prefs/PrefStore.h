@@ -5,9 +5,17 @@
 // single transaction (the app commits at the end of every frame and at quit), so a killed process
 // loses at most the frame it was in. The file runs in WAL mode with synchronous=NORMAL.
 //
-// A file that cannot be read (not a database, corrupt, another schema) is moved aside, never
-// deleted, and the store starts empty. When nothing can be written (read-only or full disk) the
-// problem is logged once and the values live on in memory.
+// Faults keep every value that can be read:
+// - a file that cannot be read at all (not a database, corrupt, another schema) is moved aside,
+//   never deleted, and the store starts empty;
+// - a row that cannot be read (wrong type, unknown type tag) is skipped and reported; the file and
+//   every other key are kept, and the row stays in the file until the game writes that key again;
+// - a file that can be read but not written (read-only folder, no room for the journal) is read
+//   without writing anything, and play goes on in memory;
+// - a path that is not a regular file (a FIFO, a folder, a device) is left alone: it is not ours to
+//   move, and reading a FIFO would block the start;
+// - a commit that fails (full disk) keeps its changes pending, checkpoints the journal to free room
+//   and is tried again with back-off until it goes through.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -54,6 +62,10 @@ public:
     const std::string& file() const { return file_; }
     // Where an unreadable file was moved by the last open, or empty.
     const std::string& movedAsideTo() const { return movedAside_; }
+    // The keys of rows the last open could not read, in file order.
+    const std::vector<std::string>& skippedKeys() const { return skipped_; }
+    // True when the last open could read the file but never write it.
+    bool readOnly() const { return readOnly_; }
 
     // The default of the asked type (0, 0.0, "") when the key is missing or holds another type.
     int32_t getInt(std::string_view key) const;
@@ -66,7 +78,7 @@ public:
     void setString(std::string_view key, std::string_view value);
 
     // Saves every change since the last commit in one transaction. False when the file cannot take
-    // it: the changes stay pending and are tried again later.
+    // it: the changes stay pending and are tried again by later commits, less often while it fails.
     bool commit();
     size_t pendingCount() const { return dirty_.size(); }
     bool failing() const { return failing_; }
@@ -92,7 +104,10 @@ private:
     };
     using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
     void markDirty(Map::value_type& item);
-    bool openFile(bool readOnly, std::string& reason, bool& unreadable);
+    bool openFile(const std::string& name, bool readOnly, std::string& reason, bool& unreadable);
+    bool openReadOnly(const std::string& reason);
+    int loadRows(sqlite3_stmt* select, std::vector<std::string>& problems);
+    void checkpoint();
     void closeConnection();
     void moveAside(const std::string& reason);
     bool writePending(std::string& error);
@@ -103,8 +118,13 @@ private:
     std::string movedAside_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    std::vector<std::string> skipped_;
+    bool readOnly_ = false;
     bool failing_ = false;
+    bool saidFailing_ = false;
+    bool saidSavingAgain_ = false;
     int commitsSinceFailure_ = 0;
+    int retryAfter_ = 0;  // commits to wait before the next try while failing
 };
 
 }  // namespace platform

@@ -138,6 +138,19 @@ TEST_F(PrefStoreTest, TheStoreRunsInWalModeWithNormalSync) {
     EXPECT_EQ(pragma("PRAGMA synchronous"), "1");
 }
 
+TEST_F(PrefStoreTest, TheJournalStaysSmallThroughALongSession) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(file));
+    std::uintmax_t largest = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (int k = 0; k < 8; ++k)
+            store.setString("Notes" + std::to_string(k), std::string(1500, 'a' + (frame + k) % 26));
+        ASSERT_TRUE(store.commit());
+        largest = std::max(largest, fs::file_size(file + "-wal"));
+    }
+    EXPECT_LE(largest, 1300u * 1024) << "bounded near a megabyte";
+}
+
 TEST_F(PrefStoreTest, DumpListsEveryKeyWithTypeAndValue) {
     PrefStore store;
     store.setInt("TotalCoins", 120);
@@ -166,16 +179,6 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideAndTheGameStartsFresh) {
         {"not a database", [](const std::string& path) { Files::writeText(path, std::string(5000, 'x')); }},
         {"another program's database",
          [&](const std::string& path) { writeDb(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
-        {"a value of no known type",
-         [&](const std::string& path) {
-             {
-                 PrefStore s;
-                 s.open(path);
-                 s.setInt("ok", 1);
-                 s.close();
-             }
-             writeDb(path, "INSERT INTO prefs VALUES ('bad', 9, x'00')");
-         }},
         {"damaged pages",
          [&](const std::string& path) {
              {
@@ -215,6 +218,70 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideAndTheGameStartsFresh) {
     }
 }
 
+TEST_F(PrefStoreTest, ARowThatCannotBeReadIsSkippedAndEveryOtherValueLoads) {
+    struct Case {
+        const char* row;  // (key, type, value)
+        const char* key;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"('TotalCoins', 0, 'abc')", "TotalCoins", "\"TotalCoins\" holds text where an int is kept"},
+        {"('TotalCoins', 0, 2.5)", "TotalCoins", "\"TotalCoins\" holds a real where an int is kept"},
+        {"('TotalCoins', 0, x'00ff')", "TotalCoins", "\"TotalCoins\" holds a blob where an int is kept"},
+        {"('TotalCoins', 0, NULL)", "TotalCoins", "\"TotalCoins\" holds NULL where an int is kept"},
+        {"('TotalCoins', 0, 5000000000)", "TotalCoins", "holds 5000000000, out of range for an int"},
+        {"('TotalCoins', 7, 120)", "TotalCoins", "\"TotalCoins\" has the unknown type tag 7"},
+        {"('TotalCoins', 'int', 120)", "TotalCoins", "\"TotalCoins\" has a type tag of text"},
+        {"('Task0Amount', 1, 'half')", "Task0Amount", "\"Task0Amount\" holds text where a float is kept"},
+        {"('0LAST_SESSION', 2, 17)", "0LAST_SESSION",
+         "\"0LAST_SESSION\" holds an integer where a string is kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        fs::remove_all(dir);
+        {
+            PrefStore s;
+            ASSERT_TRUE(s.open(file));
+            s.setInt("ActiveLevel", 2);
+            s.setFloat("Task0Amount", 1.5f);
+            s.setString("0LAST_SESSION", "6/5/2024 3:04:05 PM");
+            s.close();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string insert = std::string("INSERT OR REPLACE INTO prefs VALUES ") + c.row;
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+
+        Log::Capture log;
+        PrefStore store;
+        ASSERT_TRUE(store.open(file));
+        EXPECT_TRUE(store.movedAsideTo().empty()) << "one bad row keeps the file";
+        EXPECT_THAT(store.skippedKeys(), ::testing::ElementsAre(c.key));
+        EXPECT_TRUE(log.contains(c.said));
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+        EXPECT_EQ(log.count(LogLevel::Error), 0u);
+        EXPECT_EQ(store.find(c.key), nullptr);
+        const std::string key = c.key;
+        EXPECT_EQ(store.getInt("ActiveLevel"), 2);
+        EXPECT_EQ(store.getFloat("Task0Amount"), key == "Task0Amount" ? 0.0f : 1.5f);
+        EXPECT_EQ(store.getString("0LAST_SESSION"), key == "0LAST_SESSION" ? "" : "6/5/2024 3:04:05 PM");
+
+        // The row stays until the game writes its key, and that write replaces it.
+        store.close();
+        EXPECT_THAT(keysOnDisk(file), ::testing::Contains(key));
+        ASSERT_TRUE(store.open(file));
+        EXPECT_THAT(store.skippedKeys(), ::testing::ElementsAre(c.key));
+        store.setInt(key, 9);
+        store.close();
+        ASSERT_TRUE(store.open(file));
+        EXPECT_TRUE(store.skippedKeys().empty());
+        EXPECT_EQ(store.getInt(key), 9);
+        EXPECT_EQ(store.getInt("ActiveLevel"), 2);
+    }
+}
+
 TEST_F(PrefStoreTest, AFullDiskIsReportedOnceAndPlayGoesOnInMemory) {
     PrefStore store;
     ASSERT_TRUE(store.open(file));
@@ -224,24 +291,62 @@ TEST_F(PrefStoreTest, AFullDiskIsReportedOnceAndPlayGoesOnInMemory) {
     ASSERT_EQ(sqlite3_exec(store.connection(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr),
               SQLITE_OK);
 
+    // Every try at saving opens a transaction.
+    int tries = 0;
+    sqlite3_trace_v2(
+        store.connection(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void* sql) {
+            if (std::string_view(static_cast<const char*>(sql)) == "BEGIN") ++*static_cast<int*>(count);
+            return 0;
+        },
+        &tries);
+
     Log::Capture log;
-    for (int frame = 0; frame < 50; ++frame) {
-        store.setString("big" + std::to_string(frame), std::string(3000, 'x'));
+    constexpr int kFrames = 600;  // ten seconds
+    for (int frame = 0; frame < kFrames; ++frame) {
+        store.setString("big" + std::to_string(frame % 50), std::string(3000, 'a' + frame % 26));
         EXPECT_FALSE(store.commit());
     }
     EXPECT_TRUE(store.failing());
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.contains("cannot save"));
-    EXPECT_EQ(store.getString("big49"), std::string(3000, 'x')) << "memory keeps every value";
+    EXPECT_EQ(store.getString("big49"), std::string(3000, 'a' + 599 % 26)) << "memory keeps every value";
+    EXPECT_GE(tries, 3) << "saving is tried again";
+    EXPECT_LE(tries, 10) << "a full disk is tried less and less often";
 
+    // Room returns: a later frame saves everything, without waiting for the quit.
     ASSERT_EQ(sqlite3_exec(store.connection(), "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    store.close();  // tries once more at quit
+    int frames = 0;
+    while (!store.commit() && frames < 1000)
+        ++frames;
+    EXPECT_LE(frames, 480) << "saving resumes within the longest wait";
+    EXPECT_FALSE(store.failing());
     EXPECT_TRUE(log.contains("saving to " + file + " again"));
+    EXPECT_THAT(keysOnDisk(file), ::testing::Contains("big49"));
+    store.setInt("after", 2);
+    EXPECT_TRUE(store.commit()) << "the next change is saved at once";
+    store.close();
     PrefStore again;
     ASSERT_TRUE(again.open(file));
     EXPECT_EQ(again.getInt("before"), 1);
-    EXPECT_EQ(again.getString("big49"), std::string(3000, 'x'));
+    EXPECT_EQ(again.getInt("after"), 2);
+    EXPECT_EQ(again.getString("big49"), std::string(3000, 'a' + 599 % 26));
+}
+
+TEST_F(PrefStoreTest, AQuitWhileSavingFailsTriesOnceMore) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(file));
+    ASSERT_EQ(sqlite3_exec(store.connection(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store.setString("big", std::string(5000, 'x'));
+    EXPECT_FALSE(store.commit());
+    ASSERT_EQ(sqlite3_exec(store.connection(), "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    store.close();
+    PrefStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getString("big"), std::string(5000, 'x'));
 }
 
 TEST_F(PrefStoreTest, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
