@@ -1,4 +1,5 @@
 #include "platform/app/App.h"
+#include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/Image.h"
@@ -21,13 +22,14 @@ namespace {
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::reset();
         // One folder per test: ctest runs the tests of this suite side by side.
         dir_ = std::filesystem::path(ORBIT_BINARY_DIR) / "test-output" / "window-run" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override { Screen::set(720, 1280); }
+    void TearDown() override { Engine::reset(); }
     int run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", (dir_ / "data").string(), "--report", report().string()});
         return App().run(args);
