@@ -14,6 +14,13 @@ namespace {
 
 class ServicesTest : public testing_support::EngineFixture {};
 
+template <class Analytics, class Social, class Ads, class HapticsKind, class Opener>
+bool InUse() {
+    return dynamic_cast<Analytics*>(&Services::analytics()) && dynamic_cast<Social*>(&Services::social()) &&
+           dynamic_cast<Ads*>(&Services::ads()) && dynamic_cast<HapticsKind*>(&Haptics::device()) &&
+           dynamic_cast<Opener*>(&Platform::urlOpener());
+}
+
 TEST_F(ServicesTest, EachChoicePutsInItsVersionOfEveryService) {
     struct Case {
         const char* name;
@@ -22,29 +29,11 @@ TEST_F(ServicesTest, EachChoicePutsInItsVersionOfEveryService) {
     };
     const Case cases[] = {
         {"local", ServiceMode::Local,
-         [] {
-             return dynamic_cast<LocalAnalytics*>(&Services::analytics()) &&
-                    dynamic_cast<LocalSocial*>(&Services::social()) &&
-                    dynamic_cast<LocalAdNetwork*>(&Services::ads()) &&
-                    dynamic_cast<DeviceHaptics*>(&Haptics::device()) &&
-                    dynamic_cast<SystemUrlOpener*>(&Platform::urlOpener());
-         }},
+         &InUse<LocalAnalytics, LocalSocial, LocalAdNetwork, DeviceHaptics, SystemUrlOpener>},
         {"logging", ServiceMode::Logging,
-         [] {
-             return dynamic_cast<LoggingAnalytics*>(&Services::analytics()) &&
-                    dynamic_cast<LoggingSocial*>(&Services::social()) &&
-                    dynamic_cast<LoggingAdNetwork*>(&Services::ads()) &&
-                    dynamic_cast<LoggingHaptics*>(&Haptics::device()) &&
-                    dynamic_cast<LoggingUrlOpener*>(&Platform::urlOpener());
-         }},
+         &InUse<LoggingAnalytics, LoggingSocial, LoggingAdNetwork, LoggingHaptics, LoggingUrlOpener>},
         {"fake", ServiceMode::Fake,
-         [] {
-             return dynamic_cast<FakeAnalytics*>(&Services::analytics()) &&
-                    dynamic_cast<FakeSocial*>(&Services::social()) &&
-                    dynamic_cast<FakeAdNetwork*>(&Services::ads()) &&
-                    dynamic_cast<FakeHaptics*>(&Haptics::device()) &&
-                    dynamic_cast<FakeUrlOpener*>(&Platform::urlOpener());
-         }},
+         &InUse<FakeAnalytics, FakeSocial, FakeAdNetwork, FakeHaptics, FakeUrlOpener>},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(ServiceModeNamed(c.name), c.mode);
