@@ -2,10 +2,13 @@
 
 #include "support/EngineFixture.h"
 
+#include "platform/app/Module.h"
+#include "platform/app/SdlEvents.h"
 #include "platform/input/Haptics.h"
 #include "platform/sdk/Services.h"
 #include "platform/system/Platform.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 
 using namespace platform;
@@ -58,6 +61,30 @@ TEST_F(ServicesTest, ATestsOwnServiceIsTheOneInUse) {
     EXPECT_EQ(&Services::social(), fake);
     Services::setSocial(nullptr);
     EXPECT_NE(dynamic_cast<LocalSocial*>(&Services::social()), nullptr) << "none puts the local one back";
+}
+
+TEST_F(ServicesTest, TheServicesModuleTellsTheSocialSdkWhenTheWindowGainsOrLosesTheFocus) {
+    std::unique_ptr<Module> module;
+    for (auto& factory : ModuleRegistry::instance().factories())
+        if (auto m = factory(); std::string(m->name()) == "services") module = std::move(m);
+    ASSERT_NE(module, nullptr);
+    std::string error;
+    auto options = CommandLine::parse({"--services", "fake"}, error);
+    ASSERT_TRUE(options) << error;
+    AppContext context{*options, true, false, {}, {}};
+    ASSERT_TRUE(module->start(context, error)) << error;
+    std::vector<bool> seen;
+    auto* social = dynamic_cast<FakeSocial*>(&Services::social());
+    ASSERT_NE(social, nullptr);
+    social->initialize({}, [&](bool shown) { seen.push_back(shown); });
+    for (Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = change;
+        SdlEvents::dispatch(event);
+    }
+    module->stop();
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
