@@ -9,6 +9,9 @@
 #include "platform/time/Clock.h"
 #include "player/Cam.h"
 #include "player/Player.h"
+#include "presentation/NotificationMan.h"
+#include "presentation/NotificationSound.h"
+#include "services/Analytics_Man.h"
 
 #include <cmath>
 
@@ -33,6 +36,9 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("ThePlayer", &GameManager::ThePlayer);
     t.field("joystick", &GameManager::joystick);
     t.field("Juices", &GameManager::Juices);
+    t.field("notificationMan", &GameManager::notificationMan);
+    t.field("analytics_Man", &GameManager::analytics_Man);
+    t.field("TheSoundMan", &GameManager::TheSoundMan);
     t.field("modeManager", &GameManager::modeManager);
     t.op("CreateLevel", &GameManager::CreateLevel);
     t.op("OpenMenu", &GameManager::OpenMenu);
@@ -168,10 +174,7 @@ platform::Component* GameManager::GetRandomHarvestable(platform::SceneObject* Ch
 }
 
 void GameManager::PlaySound(SoundType Which) {
-    // The sound player is reached by its operation, so this works as soon as it is in the scene.
-    if (platform::Component* player =
-            platform::Ref<platform::Component>::fromHandle(TheSoundMan.handle()).get())
-        platform::InvokeOperation(*player, "PlaySound", platform::CallbackArg::of(static_cast<int>(Which)));
+    if (NotificationSound* sounds = TheSoundMan.get()) sounds->PlaySound(Which);
 }
 
 }  // namespace game

@@ -14,22 +14,22 @@
 
 namespace game {
 
+class Analytics_Man;
 class Cam;
 class ModeManager;
+class NotificationMan;
+class NotificationSound;
 class Player;
 class UiMan;
 
 // Managers whose components join the game later: their references stay empty until then.
 class Ads_Manager;
-class Analytics_Man;
 class CashMan;
 class GameReview;
 class Harvestable;
 class LeaderBoard;
 class LevelManager;
 class NewAreaShow;
-class NotificationMan;
-class NotificationSound;
 class NpcTalkMan;
 class OfflineEarnings;
 class PoiMan;

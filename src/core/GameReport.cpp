@@ -1,12 +1,16 @@
 // Adds the game's own state to the run report: the play flags, the player's pose and the global
-// saved values as the game reads them (missing keys read as their defaults).
+// saved values as the game reads them (missing keys read as their defaults), and the texts of the
+// notifications on screen.
 
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
 #include "platform/app/Module.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Text.h"
 #include "player/Cam.h"
 #include "player/Player.h"
+#include "presentation/NotificationUi.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +43,12 @@ public:
               keys::NoAds, keys::GameRated, keys::CurrentReviewCounter, keys::Screenshot})
             saved[key] = platform::Prefs::getInt(key);
         out["saved"] = saved;
+        // The text of every notification panel alive at exit, oldest first.
+        nlohmann::json notifications = nlohmann::json::array();
+        for (NotificationUi* panel : platform::World::instance().findAll<NotificationUi>())
+            if (!panel->isDestroyed())
+                notifications.push_back(panel->DetailsText ? panel->DetailsText->text() : std::string());
+        out["notifications"] = notifications;
     }
 };
 

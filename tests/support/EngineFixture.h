@@ -1,7 +1,9 @@
 #pragma once
 
-// A clean world on the fixed clock for each test, stepped frame by frame.
+// A fresh engine on the fixed clock for each test (every service at its default, outside services
+// faked), stepped frame by frame.
 
+#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
@@ -13,16 +15,8 @@ namespace testing_support {
 
 class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::World::instance().clear();
-        platform::Clock::instance().reset();
-        platform::Clock::instance().setMode(platform::ClockMode::Fixed);
-        platform::FrameLoop::instance().reset();
-    }
-    void TearDown() override {
-        platform::World::instance().clear();
-        platform::Clock::instance().reset();
-    }
+    void SetUp() override { platform::Engine::reset(); }
+    void TearDown() override { platform::Engine::reset(); }
 
     static void step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

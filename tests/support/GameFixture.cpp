@@ -1,7 +1,5 @@
 #include "support/GameFixture.h"
 
-#include "platform/render/RenderSettings.h"
-
 #include <map>
 
 using namespace platform;
@@ -11,15 +9,12 @@ namespace testing_support {
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
     game::GameManager::instance.reset();
-    input().clear();
-    RenderSettings::reset();
     inputHook_ =
         FrameLoop::instance().addHook(FramePhase::Input, [] { InputState::instance().latchFrame(); });
 }
 
 void GameFixture::TearDown() {
     FrameLoop::instance().removeHook(inputHook_);
-    input().clear();
     EngineFixture::TearDown();
 }
 

@@ -14,7 +14,6 @@ class InputFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        platform::Screen::set(720, 1280, 1.0f);
         system_ = std::make_unique<platform::InputSystem>();
     }
     void TearDown() override {

@@ -14,6 +14,8 @@ struct ScreenRect {
 
 class Screen {
 public:
+    static constexpr int kDefaultWidth = 720, kDefaultHeight = 1280;
+
     static int width() { return state().width; }
     static int height() { return state().height; }
     // Pixels per point: 2 on a high-density display.
@@ -26,8 +28,8 @@ public:
 
 private:
     struct State {
-        int width = 720;
-        int height = 1280;
+        int width = kDefaultWidth;
+        int height = kDefaultHeight;
         float dpiScale = 1.0f;
         ScreenRect safeArea{};
     };

@@ -27,6 +27,7 @@ public:
     // Stops everything and lets go of every clip.
     void stopAll();
     void setMasterVolume(float volume);
+    float masterVolume() const { return master_; }
 
     // Writes `frames` frames of interleaved samples (the same mono mix on every channel), -1..1.
     void mix(float* out, int frames, int channels);

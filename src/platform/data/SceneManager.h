@@ -51,6 +51,7 @@ private:
 class SceneManager {
 public:
     static SceneManager& instance();
+    static constexpr size_t kDefaultObjectsPerFrame = 250;
     ~SceneManager();
 
     // Reads the build list; without the file the list is empty.
@@ -89,7 +90,7 @@ private:
 
     std::vector<std::string> buildList_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
-    size_t objectsPerFrame_ = 250;
+    size_t objectsPerFrame_ = kDefaultObjectsPerFrame;
     int hook_ = 0;
 };
 

@@ -1,31 +1,40 @@
 #include "platform/input/Haptics.h"
 
+#include "platform/log/Log.h"
+
 namespace platform {
 
 namespace {
-bool g_initialized = false;
-int g_pops = 0;
+std::unique_ptr<HapticsDevice>& Current() {
+    static std::unique_ptr<HapticsDevice> device = std::make_unique<DeviceHaptics>();
+    return device;
+}
 }  // namespace
 
-void Haptics::initialize() {
-    g_initialized = true;
+void LoggingHaptics::initialize() {
+    Log::info("haptics: initialize");
+    inner_->initialize();
 }
 
-bool Haptics::initialized() {
-    return g_initialized;
+void LoggingHaptics::pop() {
+    Log::info("haptics: pop");
+    inner_->pop();
+}
+
+void Haptics::initialize() {
+    Current()->initialize();
 }
 
 void Haptics::pop() {
-    ++g_pops;
+    Current()->pop();
 }
 
-int Haptics::popCount() {
-    return g_pops;
+HapticsDevice& Haptics::device() {
+    return *Current();
 }
 
-void Haptics::resetForTests() {
-    g_initialized = false;
-    g_pops = 0;
+void Haptics::setDevice(std::unique_ptr<HapticsDevice> device) {
+    Current() = device ? std::move(device) : std::make_unique<DeviceHaptics>();
 }
 
 }  // namespace platform

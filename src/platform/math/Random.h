@@ -11,6 +11,7 @@ namespace platform {
 class Random {
 public:
     static Random& instance();
+    static constexpr uint64_t kDefaultSeed = 1;
 
     void seed(uint64_t seed);
     uint64_t seedValue() const { return seed_; }
@@ -24,8 +25,8 @@ public:
     Vec3 insideUnitSphere();
 
 private:
-    std::mt19937_64 engine_{1};
-    uint64_t seed_ = 1;
+    std::mt19937_64 engine_{kDefaultSeed};
+    uint64_t seed_ = kDefaultSeed;
 };
 
 }  // namespace platform

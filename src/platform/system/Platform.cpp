@@ -30,8 +30,8 @@ Platform::Settings& CurrentSettings() {
     return settings;
 }
 
-std::function<bool(const std::string&)>& Opener() {
-    static std::function<bool(const std::string&)> opener;
+std::unique_ptr<UrlOpener>& Opener() {
+    static std::unique_ptr<UrlOpener> opener = std::make_unique<SystemUrlOpener>();
     return opener;
 }
 
@@ -90,8 +90,28 @@ bool Platform::isOpenableUrl(std::string_view url) {
     });
 }
 
-void Platform::setUrlOpener(std::function<bool(const std::string&)> opener) {
-    Opener() = std::move(opener);
+void Platform::setUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    Opener() = opener ? std::move(opener) : std::make_unique<SystemUrlOpener>();
+}
+
+UrlOpener& Platform::urlOpener() {
+    return *Opener();
+}
+
+bool SystemUrlOpener::open(const std::string& url) {
+    if (!Platform::settings().launchesUrls) return true;
+    std::string error;
+    if (!Platform::launch({"xdg-open", url}, error)) {
+        Log::error("cannot open " + url + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool LoggingUrlOpener::open(const std::string& url) {
+    const bool opened = inner_->open(url);
+    Log::info("url opener: " + url + (opened ? " opened" : " not opened"));
+    return opened;
 }
 
 bool Platform::openUrl(std::string_view url) {
@@ -101,14 +121,7 @@ bool Platform::openUrl(std::string_view url) {
         return false;
     }
     Log::info("open URL: " + address);
-    if (Opener()) return Opener()(address);
-    if (!settings().launchesUrls) return true;
-    std::string error;
-    if (!launch({"xdg-open", address}, error)) {
-        Log::error("cannot open " + address + ": " + error);
-        return false;
-    }
-    return true;
+    return Opener()->open(address);
 }
 
 bool Platform::launch(const std::vector<std::string>& argv, std::string& error, int* pid) {

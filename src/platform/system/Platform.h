@@ -4,7 +4,7 @@
 // Desktop defaults (another platform than iPhone, not a handheld, not in the editor); the command
 // line overrides them for tests: --platform iphone, --handheld, --editor.
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +12,38 @@
 namespace platform {
 
 class CommandLine;
+
+// Hands a checked web address to the system. The system opener starts xdg-open where the settings
+// allow it; the fake only keeps the addresses.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual bool open(const std::string& url) = 0;
+};
+
+class SystemUrlOpener : public UrlOpener {
+public:
+    bool open(const std::string& url) override;
+};
+
+class LoggingUrlOpener : public UrlOpener {
+public:
+    explicit LoggingUrlOpener(std::unique_ptr<UrlOpener> inner) : inner_(std::move(inner)) {}
+    bool open(const std::string& url) override;
+
+private:
+    std::unique_ptr<UrlOpener> inner_;
+};
+
+class FakeUrlOpener : public UrlOpener {
+public:
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return succeeds;
+    }
+    std::vector<std::string> opened;
+    bool succeeds = true;
+};
 
 class Platform {
 public:
@@ -36,8 +68,9 @@ public:
     // are opened; anything else is refused with an error line.
     static bool openUrl(std::string_view url);
     static bool isOpenableUrl(std::string_view url);
-    // Replaces what openUrl does with an accepted address (tests); empty restores xdg-open.
-    static void setUrlOpener(std::function<bool(const std::string& url)> opener);
+    // What openUrl hands an accepted address to; none restores the system opener.
+    static void setUrlOpener(std::unique_ptr<UrlOpener> opener);
+    static UrlOpener& urlOpener();
 
     // Starts a program without a shell: argv[0] is looked up on PATH and every other element reaches
     // it as one argument. Its output goes to /dev/null; finished children are reaped later.

@@ -18,6 +18,11 @@ void MainThreadQueue::drain() {
         w();
 }
 
+void MainThreadQueue::clear() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+}
+
 size_t MainThreadQueue::pending() const {
     std::lock_guard lock(mutex_);
     return queue_.size();

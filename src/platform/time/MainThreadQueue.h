@@ -12,6 +12,8 @@ public:
     void post(std::function<void()> work);
     void drain();
     size_t pending() const;
+    // Drops what is waiting (a fresh start).
+    void clear();
 
 private:
     mutable std::mutex mutex_;

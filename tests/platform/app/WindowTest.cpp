@@ -1,4 +1,5 @@
 #include "platform/app/App.h"
+#include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/Image.h"
@@ -25,6 +26,7 @@ namespace {
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::reset();
         // One folder per process and test: runs of the same test side by side (two test runs on one
         // build) must not clear each other's files.
         dir_ = std::filesystem::temp_directory_path() /
@@ -36,8 +38,8 @@ protected:
         Log::clearRecent();
     }
     void TearDown() override {
-        Screen::set(720, 1280);
         std::filesystem::remove_all(dir_);
+        Engine::reset();
     }
     int run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", (dir_ / "data").string(), "--report", report().string()});

@@ -37,14 +37,6 @@ std::vector<float> Render(int frames) {
 
 class AudioTest : public testing_support::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Audio::mixer().stopAll();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Audio::mixer().stopAll();
-    }
     AudioSource* source(const char* clip, bool loop = false) {
         auto* s = make("speaker")->addComponent<AudioSource>();
         s->setClip(AudioClip::named(clip));

@@ -88,8 +88,6 @@ void DataFixture::SetUp() {
 }
 
 void DataFixture::TearDown() {
-    Resources::instance().forget();
-    Resources::instance().setRoot("");
     std::filesystem::remove_all(root);
     EngineFixture::TearDown();
 }

@@ -60,9 +60,6 @@ protected:
         LoadingDriver::progress.clear();
     }
     void TearDown() override {
-        SceneManager::instance().cancelAll();
-        SceneManager::instance().setObjectsPerFrame(250);
-        SceneManager::instance().setBuildList({});
         LoadingDriver::load.reset();
         DataFixture::TearDown();
     }

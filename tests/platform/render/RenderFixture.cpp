@@ -2,7 +2,6 @@
 
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Draw2D.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 
 #include <set>
@@ -38,14 +37,8 @@ void RenderFixture::TearDownTestSuite() {
 
 void RenderFixture::SetUp() {
     EngineFixture::SetUp();
-    RenderSettings::reset();
     Draw2D::discard();
     Screen::set(kWidth, kHeight, 1.0f);
-}
-
-void RenderFixture::TearDown() {
-    EngineFixture::TearDown();
-    RenderSettings::reset();
 }
 
 Image RenderFixture::drawFrame() {

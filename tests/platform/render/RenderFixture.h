@@ -24,7 +24,6 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
-    void TearDown() override;
 
     // Draws a frame the way the app does and reads it back.
     static platform::Image drawFrame();

@@ -21,7 +21,7 @@ class PlatformTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Platform::setSettings({});
-        Platform::setUrlOpener({});
+        Platform::setUrlOpener(nullptr);
     }
 };
 
@@ -70,11 +70,9 @@ TEST_F(PlatformTest, OnlyWebAddressesAreOpened) {
         {"-https://example.com", false},
         {"", false},
     };
-    std::vector<std::string> opened;
-    Platform::setUrlOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    auto fake = std::make_unique<FakeUrlOpener>();
+    const std::vector<std::string>& opened = fake->opened;
+    Platform::setUrlOpener(std::move(fake));
     for (auto [url, ok] : cases) {
         Log::Capture log;
         EXPECT_EQ(Platform::openUrl(url), ok) << url;

@@ -39,17 +39,10 @@ class Pointers : public testing_support::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        EventSystem::instance().reset();
         EventSystem::instance().setWorldPicker(nullptr);
         Recorder::journal().clear();
         PointerLog::log().clear();
         canvas = makeCanvas();
-    }
-    void TearDown() override {
-        EventSystem::instance().reset();
-        EventSystem::instance().setWorldPicker(&EventSystem::pickWorld);
-        InputState::instance().setScriptedJoystick(std::nullopt);
-        UiFixture::TearDown();
     }
     // A box of `size` centred at pixel `centre` (the canvas is 1:1 with the screen here).
     UiImage* box(SceneObject* parent, const std::string& name, Vec2 centre, Vec2 size) {

@@ -68,7 +68,6 @@ class HudSceneFile : public testing_support::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        EventSystem::instance().reset();
         Scene& scene = world().createScene("Hud");
         SceneReader reader("Scenes/Hud.json", kHud, scene, false);
         reader.readAll();
@@ -77,10 +76,6 @@ protected:
         world().activateScene(scene);
         step();
         layoutCanvases();
-    }
-    void TearDown() override {
-        EventSystem::instance().reset();
-        UiFixture::TearDown();
     }
     static void frame(std::vector<UiPointer> pointers) {
         layoutCanvases();

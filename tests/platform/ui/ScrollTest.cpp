@@ -20,7 +20,6 @@ class ScrollViews : public testing_support::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        EventSystem::instance().reset();
         EventSystem::instance().setWorldPicker(nullptr);
         Recorder::journal().clear();
         SceneObject* canvas = &makeCanvas()->object();
@@ -42,11 +41,6 @@ protected:
             rows.push_back(row);
         }
         frame({});
-    }
-    void TearDown() override {
-        EventSystem::instance().reset();
-        EventSystem::instance().setWorldPicker(&EventSystem::pickWorld);
-        UiFixture::TearDown();
     }
     // One frame: pointers first, then the ticks, as the frame loop runs them.
     static void frame(std::vector<UiPointer> pointers) {

@@ -16,11 +16,6 @@ protected:
         EngineFixture::SetUp();
         setScreen(1080, 1920);
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        platform::Screen::set(720, 1280);
-        platform::Screen::setSafeArea({});
-    }
     static void setScreen(int w, int h, platform::ScreenRect safe = {}) {
         platform::Screen::set(w, h);
         platform::Screen::setSafeArea(safe);

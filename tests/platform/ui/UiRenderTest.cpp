@@ -28,12 +28,6 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         Screen::set(720, 1280);
-        Screen::setSafeArea({});
-        EventSystem::instance().reset();
-    }
-    void TearDown() override {
-        EventSystem::instance().reset();
-        RenderFixture::TearDown();
     }
 
     static RectTransform* rect(SceneObject* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,

@@ -1,0 +1,30 @@
+#pragma once
+
+// Makes notifications: a text panel in the notification area of the screen and a marker that floats
+// over the world object the notification is about. Callers keep the returned panel and extend it
+// with NotificationUi::KeepAlive while their problem lasts.
+
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/scene/Component.h"
+
+#include <string>
+
+namespace game {
+
+class NotificationMan : public platform::Component {
+    ORBIT_COMPONENT(NotificationMan, platform::Component)
+public:
+    static void declare(platform::TypeBuilder<NotificationMan>& t);
+
+    // The new text panel, or none when its template or parent is missing.
+    platform::SceneObject* CreateNotification(const std::string& Details, platform::SceneObject* TheTrans);
+    // The new marker, or none when its template or parent is missing.
+    platform::SceneObject* CreateNotificationTarget(platform::SceneObject* TheTrans);
+
+    platform::ObjectRef SpawnParent;            // interface parent of the text panels
+    platform::ObjectRef WorldUiSpawnParent;     // interface parent of the markers
+    platform::ObjectRef NotificationPref;       // template of a panel, with a NotificationUi
+    platform::ObjectRef NotificationWorldPref;  // template of a marker, with a NotificationWorld
+};
+
+}  // namespace game
