@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/system/Files.h"
+#include "support/ScratchDisk.h"
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
@@ -16,10 +17,7 @@
 #include <map>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,9 +25,6 @@ using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kCannotMount = 77;
-constexpr unsigned kHangSeconds = 20;
 
 // How the game left the store before the fault.
 enum class Left { Closed, Killed, KilledWithoutIndex };
@@ -45,71 +40,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs play in a child process, with a tmpfs of the given options mounted on dir unless they are
-    // null; skips the test when this machine allows no mount. A child that hangs is stopped.
+    // Runs play in a child on a small tmpfs mounted on dir (none when options is null); skips the
+    // test when this machine allows no mount.
     void inChild(const char* options, const std::function<void()>& play) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            alarm(kHangSeconds);
-            if (const std::string why = options ? mountSmallDisk(options) : ""; !why.empty()) {
-                (void)!write(fds[1], why.data(), why.size());
-                _exit(kCannotMount);
-            }
-            play();
-            std::fflush(nullptr);
-            _exit(::testing::Test::HasFailure() ? 1 : 0);
-        }
-        close(fds[1]);
-        char text[256];
-        const ssize_t n = read(fds[0], text, sizeof text);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-            << "the run hung for " << kHangSeconds << " s and was stopped";
-        ASSERT_TRUE(WIFEXITED(status)) << "the run died with signal " << WTERMSIG(status);
-        if (WEXITSTATUS(status) == kCannotMount)
-            GTEST_SKIP() << "no small disk can be mounted here (" << std::string(text, n > 0 ? n : 0)
+        if (const std::string why = disk().run(options, play); !why.empty())
+            GTEST_SKIP() << "no small disk can be mounted here (" << why
                          << "); the injected faults below cover the same paths";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run failed (see above)";
     }
-
-    // In a mount namespace of this process alone; why it failed, or empty.
-    std::string mountSmallDisk(const char* options) const {
-        if (unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("private mounts: ") + std::strerror(errno);
-        if (mount("orbit-prefs", dir.c_str(), "tmpfs", 0, options) != 0)
-            return std::string("mount -t tmpfs: ") + std::strerror(errno);
-        return "";
-    }
-
-    void remount(bool readOnly) {
-        ASSERT_EQ(mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr), 0)
-            << std::strerror(errno);
-    }
-
-    // Fills the disk until only leaveKiB are free.
-    void fill(size_t leaveKiB) {
-        struct statvfs disk {};
-        ASSERT_EQ(statvfs(dir.c_str(), &disk), 0);
-        const size_t room = static_cast<size_t>(disk.f_bavail) * disk.f_frsize;
-        const size_t size = room > leaveKiB * 1024 ? room - leaveKiB * 1024 : 0;
-        const int fd = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'f');
-        for (size_t written = 0; written < size;) {
-            const ssize_t n = write(fd, block.data(), std::min(block.size(), size - written));
-            if (n <= 0) break;  // full already
-            written += static_cast<size_t>(n);
-        }
-        ::close(fd);
-    }
+    testing_support::ScratchDisk disk() const { return testing_support::ScratchDisk(dir); }
+    void remount(bool readOnly) const { disk().remount(readOnly); }
+    void fill(size_t leaveKiB) const { disk().fill(leaveKiB, filler()); }
     std::string filler() const { return (dir / "filler").string(); }
 
     // The progress of a player: 100 coins saved and closed, then 120 coins saved in the journal.

@@ -2,6 +2,7 @@
 // that cannot be written costs the event and one log line, nothing more.
 
 #include "support/EngineFixture.h"
+#include "support/ScratchDisk.h"
 
 #include "platform/sdk/Analytics.h"
 #include "platform/system/DateTime.h"
@@ -99,15 +100,19 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeWrittenDropsEventsAndSaysSoOnce) {
 }
 
 TEST_F(AnalyticsTest, AReadOnlyFolderDropsTheEvent) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    // A read-only disk binds the superuser too, where folder permissions do not.
     ASSERT_TRUE(Files::createDirectory(folder));
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    LocalAnalytics analytics;
-    Log::Capture log;
-    analytics.progression(ProgressionStatus::Complete, "BrefCase");
-    analytics.progression(ProgressionStatus::Complete, "HoverBoard");
-    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
-    EXPECT_FALSE(Files::exists(Files::join(folder, LocalAnalytics::kFileName)));
+    testing_support::ScratchDisk disk(folder);
+    const std::string why = disk.run("size=64k,mode=0755", [&] {
+        disk.remount(true);
+        LocalAnalytics analytics;
+        Log::Capture log;
+        analytics.progression(ProgressionStatus::Complete, "BrefCase");
+        analytics.progression(ProgressionStatus::Complete, "HoverBoard");
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+        EXPECT_FALSE(Files::exists(Files::join(folder, LocalAnalytics::kFileName)));
+    });
+    if (!why.empty()) GTEST_SKIP() << "no read-only disk can be mounted here: " << why;
 }
 
 TEST_F(AnalyticsTest, AMissingDataFolderIsMade) {
