@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/CashMan.h"
 #include "core/HarvestRules.h"
 #include "core/ModeManager.h"
 #include "core/UiMan.h"
@@ -33,6 +34,7 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("ThePlayer", &GameManager::ThePlayer);
     t.field("joystick", &GameManager::joystick);
     t.field("Juices", &GameManager::Juices);
+    t.field("cashman", &GameManager::cashman);
     t.field("modeManager", &GameManager::modeManager);
     t.op("CreateLevel", &GameManager::CreateLevel);
     t.op("OpenMenu", &GameManager::OpenMenu);
