@@ -76,7 +76,7 @@ bool CashMan::SpendCash(platform::SceneObject* /*Target*/, int CashAdd) {
     spendtimestamp = now + 0.05f;
     const int32_t coins = platform::Prefs::getInt(keys::TotalCoins);
     if (coins < CashAdd) return false;
-    // The flying spend effect is handed out by the object pools, which launch it toward Target.
+    // The flying spend effect toward Target comes from the object pools; it joins here once they exist.
     platform::Prefs::setInt(keys::TotalCoins, coins - CashAdd);
     return true;
 }
