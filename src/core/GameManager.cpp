@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/CashMan.h"
 #include "core/HarvestRules.h"
 #include "core/ModeManager.h"
 #include "core/UiMan.h"
@@ -36,6 +37,7 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("ThePlayer", &GameManager::ThePlayer);
     t.field("joystick", &GameManager::joystick);
     t.field("Juices", &GameManager::Juices);
+    t.field("cashman", &GameManager::cashman);
     t.field("notificationMan", &GameManager::notificationMan);
     t.field("analytics_Man", &GameManager::analytics_Man);
     t.field("TheSoundMan", &GameManager::TheSoundMan);

@@ -1,0 +1,134 @@
+#include "core/CashMan.h"
+
+#include "core/CashUi.h"
+#include "core/GameManager.h"
+#include "core/SavedKeys.h"
+#include "core/TotalCash.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/math/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/World.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace game {
+
+ORBIT_REGISTER(CashMan)
+
+void CashMan::declare(platform::TypeBuilder<CashMan>& t) {
+    t.field("MenuCashText", &CashMan::MenuCashText);
+    t.field("GameCashEarned", &CashMan::GameCashEarned);
+    t.field("ClaimBtn", &CashMan::ClaimBtn);
+    t.field("NoThanksBtn", &CashMan::NoThanksBtn);
+    t.field("CashUiPref", &CashMan::CashUiPref);
+    t.field("spawnParent", &CashMan::spawnParent);
+    t.field("spawnPos", &CashMan::spawnPos);
+    t.field("spendtimestamp", &CashMan::spendtimestamp);
+    t.op("AdddTotalCash", &CashMan::AdddTotalCash);
+    t.op("AddCash", &CashMan::AddCash);
+    t.op("ResetGameCash", &CashMan::ResetGameCash);
+    t.op("ShowGameOverEarnedCash", &CashMan::ShowGameOverEarnedCash);
+    t.op("ClaimCash", &CashMan::ClaimCash);
+    t.op("NoThanks", &CashMan::NoThanks);
+    t.op("RewardAd", &CashMan::RewardAd);
+}
+
+void CashMan::SpawnCash(platform::Vec3 Pos, int Amount, int CashAdd) {
+    TotalCash* counter = platform::world().findFirst<TotalCash>();
+    platform::SceneObject* target = counter ? counter->CashTarget.get() : nullptr;
+    if (Amount <= 0) return;
+    const platform::SceneObject* icon = CashUiPref.get();
+    if (!icon || !icon->getComponent<CashUi>()) return;
+    for (int i = 0; i < Amount; ++i) {
+        const platform::Vec2 r = platform::Random::instance().insideUnitCircle();
+        platform::SceneObject* copy = platform::world().copy(
+            *icon, {Pos.x + 50 * r.x, Pos.y + 50 * r.y, Pos.z}, platform::math::kIdentity, spawnParent.get());
+        copy->getComponent<CashUi>()->SetUp(target, static_cast<float>(i), false, false, CashAdd);
+    }
+}
+
+void CashMan::AdddTotalCash(int ChangeAmount) {
+    // Saturates rather than wrapping round to a negative wallet.
+    const int64_t total = int64_t{platform::Prefs::getInt(keys::TotalCoins)} + ChangeAmount;
+    platform::Prefs::setInt(
+        keys::TotalCoins, static_cast<int32_t>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                                   std::numeric_limits<int32_t>::max())));
+}
+
+void CashMan::AddCash(int Amount) {
+    platform::Log::info("AddCash");
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->GameFinished) return;
+    GameCashEarned += Amount;
+}
+
+bool CashMan::SpendCash(platform::SceneObject* /*Target*/, int CashAdd) {
+    const float now = platform::Time::time();
+    if (spendtimestamp > now) return false;
+    // A refused spend still counts toward the rate: the spending point asks every frame.
+    spendtimestamp = now + 0.05f;
+    const int32_t coins = platform::Prefs::getInt(keys::TotalCoins);
+    if (coins < CashAdd) return false;
+    // The flying spend effect toward Target comes from the object pools; it joins here once they exist.
+    platform::Prefs::setInt(keys::TotalCoins, coins - CashAdd);
+    return true;
+}
+
+void CashMan::ResetGameCash() {
+    GameCashEarned = 0;
+}
+
+void CashMan::ShowGameOverEarnedCash() {
+    if (platform::Button* button = NoThanksBtn.get()) button->setInteractable(true);
+}
+
+void CashMan::NoThanks() {
+    PayGameCash();
+}
+
+void CashMan::RewardAd() {
+    GameCashEarned *= 2;
+    PayGameCash();
+}
+
+void CashMan::PayGameCash() {
+    if (platform::Button* button = ClaimBtn.get()) button->setInteractable(false);
+    if (platform::Button* button = NoThanksBtn.get()) button->setInteractable(false);
+    SpawnCash(SpawnPoint(), GameCashEarned, 1);
+    // The routine reads the amount before its first wait, so clearing it afterwards keeps the wait;
+    // clearing it keeps a later end of play from paying these earnings again.
+    startRoutine(DelayOpenMenu());
+    GameCashEarned = 0;
+}
+
+platform::Routine CashMan::DelayOpenMenu() {
+    co_await platform::WaitSeconds(GameCashEarned != 0 ? 2.0f : 0.0f);
+    if (GameManager* gm = GameManager::instance.get()) gm->OpenMenu();
+}
+
+void CashMan::tick() {
+    using platform::Input;
+    using platform::Key;
+    if (Input::getKeyDown(Key::C)) SpawnCash(SpawnPoint(), 10, 1);
+    if (Input::getKeyDown(Key::Space)) AdddTotalCash(10000);
+
+    const int coins = platform::Prefs::getInt(keys::TotalCoins);
+    if (platform::Text* text = MenuCashText.get(); text && shownCoins_ != coins) {
+        text->setText(platform::formatN0(int64_t{coins}));
+        shownCoins_ = coins;
+    }
+}
+
+platform::Vec3 CashMan::SpawnPoint() const {
+    // Without a spawn point the icons start from the screen's corner rather than not at all.
+    return spawnPos ? spawnPos->position() : platform::Vec3(0);
+}
+
+}  // namespace game

@@ -1,0 +1,325 @@
+#include "core/CashMan.h"
+#include "core/CashUi.h"
+#include "core/TotalCash.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/system/Culture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "support/GameFixture.h"
+
+#include <climits>
+
+using namespace platform;
+using game::CashMan;
+using game::CashUi;
+
+namespace {
+
+int Coins() {
+    return Prefs::getInt("TotalCoins");
+}
+void SetCoins(int coins) {
+    Prefs::setInt("TotalCoins", coins);
+}
+
+// The game scene with a wallet: the coin counter high on the screen, the icon template with its
+// amount label, the reward panel's two buttons and the menu text.
+class Wallet : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        PrefStore::instance().reset();
+        savedCulture_ = Culture::current().name;
+        ASSERT_TRUE(Culture::setCurrent("en-US"));
+        build();
+
+        cash = gm->object().addComponent<CashMan>();
+        gm->cashman = cash;
+
+        SceneObject* counter = make("CoinCounter");
+        coin = make("Coin", counter);
+        coin->setPosition({540, 1800, 0});
+        counter->addComponent<game::TotalCash>()->CashTarget = coin;
+        cash->MenuCashText = make("MenuCash")->addComponent<Text>();
+        cash->ClaimBtn = make("ClaimBtn")->addComponent<Button>();
+        cash->NoThanksBtn = make("NoThanksBtn")->addComponent<Button>();
+        canvas = make("UI");
+        cash->spawnParent = canvas;
+        SceneObject* spawn = make("CashSpawnPoint", canvas);
+        spawn->setPosition({300, 600, 0});
+        cash->spawnPos = spawn;
+
+        SceneObject* icon = world().createObjectIn(&world().templates(), "CashUi");
+        auto* ui = icon->addComponent<CashUi>();
+        ui->ChangesText = world().createObjectIn(&world().templates(), "Amount", icon)->addComponent<Text>();
+        cash->CashUiPref = icon;
+        step();
+    }
+    void TearDown() override {
+        PrefStore::instance().reset();
+        Culture::setCurrent(savedCulture_);
+        GameFixture::TearDown();
+    }
+
+    std::vector<CashUi*> icons() const { return world().findAll<CashUi>(); }
+
+    // Steps until no icon is left in flight; false if some still fly after `limit` frames.
+    bool landAll(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (icons().empty()) return true;
+            step();
+        }
+        return icons().empty();
+    }
+
+    CashUi* iconFromTemplate() {
+        return world()
+            .copy(*cash->CashUiPref, Vec3{200, 300, 0}, math::kIdentity, canvas)
+            ->getComponent<CashUi>();
+    }
+
+    CashMan* cash = nullptr;
+    SceneObject* coin = nullptr;
+    SceneObject* canvas = nullptr;
+
+private:
+    std::string savedCulture_;
+};
+
+TEST_F(Wallet, ASpendSucceedsOnceThenFailsForWantOfCashAndForTheRate) {
+    SceneObject* point = make("SpendingPoint");
+    SetCoins(10);
+    EXPECT_TRUE(cash->SpendCash(point, 10));
+    EXPECT_EQ(Coins(), 0);
+
+    SetCoins(100);
+    EXPECT_FALSE(cash->SpendCash(point, 10)) << "a second spend in the same frame is too soon";
+    EXPECT_EQ(Coins(), 100);
+
+    SetCoins(0);
+    step(4);
+    EXPECT_FALSE(cash->SpendCash(point, 10)) << "not enough cash";
+    EXPECT_EQ(Coins(), 0);
+
+    SetCoins(100);
+    step(2);
+    EXPECT_FALSE(cash->SpendCash(point, 10)) << "a refused spend also counts toward the rate";
+    step(2);
+    EXPECT_TRUE(cash->SpendCash(point, 10));
+    EXPECT_EQ(Coins(), 90);
+    EXPECT_TRUE(icons().empty()) << "spending never sends a screen icon";
+}
+
+TEST_F(Wallet, ASpendingPointAskingEveryFrameTakesAtMostOnePourPer50Milliseconds) {
+    SceneObject* point = make("SpendingPoint");
+    SetCoins(1000);
+    int spends = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (cash->SpendCash(point, 1)) ++spends;
+        step();
+    }
+    EXPECT_LE(spends, 20);
+    EXPECT_GE(spends, 15);
+    EXPECT_EQ(Coins(), 1000 - spends);
+}
+
+TEST_F(Wallet, SpawnedIconsPayTheirValueOneByOneOnArrivalAndNotBefore400Milliseconds) {
+    const double start = Clock::instance().time();
+    cash->SpawnCash({300, 600, 0}, 5, 5);
+    ASSERT_EQ(icons().size(), 5u);
+    EXPECT_EQ(Coins(), 0) << "nothing is paid before the icons arrive";
+    std::vector<float> startX;
+    for (CashUi* icon : icons()) {
+        startX.push_back(icon->object().position().x);
+        EXPECT_LE(math::Distance(Vec2(icon->object().position()), Vec2(300, 600)), 50.0f + 1e-3f);
+        EXPECT_EQ(icon->ChangeAmount, 5);
+        EXPECT_FALSE(icon->ingamecash);
+        EXPECT_EQ(icon->Target.get(), coin);
+    }
+
+    double firstPaid = -1;
+    int arrivals = 0;
+    for (int frame = 0; frame < 600 && Coins() < 25; ++frame) {
+        const int before = Coins();
+        const size_t flying = icons().size();
+        if (Clock::instance().time() - start < 0.39) {
+            // Drifting only moves an icon up and down.
+            for (size_t i = 0; i < icons().size(); ++i)
+                EXPECT_FLOAT_EQ(icons()[i]->object().position().x, startX[i]);
+        }
+        step();
+        const int paid = Coins() - before;
+        if (paid == 0) continue;
+        if (firstPaid < 0) firstPaid = Clock::instance().time() - start;
+        EXPECT_EQ(paid % 5, 0) << "every arrival pays one icon's value";
+        EXPECT_EQ(flying - icons().size(), static_cast<size_t>(paid / 5)) << "each paying icon is gone";
+        arrivals += paid / 5;
+    }
+    EXPECT_EQ(Coins(), 25);
+    EXPECT_EQ(arrivals, 5);
+    EXPECT_GE(firstPaid, 0.4);
+    EXPECT_LT(firstPaid, 1.0);
+    step(60);
+    EXPECT_EQ(Coins(), 25) << "no icon pays twice";
+    EXPECT_TRUE(icons().empty());
+}
+
+TEST_F(Wallet, NoIconsAreSentForANonPositiveAmount) {
+    for (int amount : {0, -3}) {
+        cash->SpawnCash({300, 600, 0}, amount, 5);
+        EXPECT_TRUE(icons().empty()) << amount;
+    }
+}
+
+TEST_F(Wallet, ThePlaysEarningsCountOnlyWhilePlayIsOn) {
+    struct Case {
+        bool finished;
+        int earned;
+    };
+    for (Case c : {Case{false, 7}, Case{true, 0}}) {
+        cash->GameCashEarned = 0;
+        gm->GameFinished = c.finished;
+        SetCoins(0);
+        iconFromTemplate()->SetUp(coin, 0, true, false, 7);
+        Log::Capture log;
+        ASSERT_TRUE(landAll());
+        EXPECT_EQ(cash->GameCashEarned, c.earned) << "finished " << c.finished;
+        EXPECT_EQ(Coins(), 0) << "play earnings never go straight to the wallet";
+        EXPECT_TRUE(log.contains("AddCash"));
+    }
+}
+
+TEST_F(Wallet, TheIconLabelShowsTheSignedAmountInGreenOrRed) {
+    struct Case {
+        bool spend;
+        const char* label;
+        Color colour;
+    };
+    for (Case c : {Case{false, "+12", Color(0, 1, 0, 1)}, Case{true, "-12", Color(1, 0, 0, 1)}}) {
+        CashUi* icon = iconFromTemplate();
+        const float now = Time::time();
+        icon->SetUp(coin, 3, false, c.spend, 12);
+        EXPECT_EQ(icon->ChangesText->text(), c.label);
+        EXPECT_EQ(icon->ChangesText->color(), c.colour);
+        EXPECT_NEAR(icon->WaitTimestamp, now + 0.43f, 1e-4f) << "the fourth of a batch leaves 30 ms later";
+    }
+}
+
+TEST_F(Wallet, ASpendIconFliesToTheWorldPointShrinkingAndPaysNothing) {
+    SceneObject* point = make("SpendingPoint", gameplayWorld);
+    point->setPosition({2, 0, 3});
+    SetCoins(50);
+    CashUi* icon = iconFromTemplate();
+    icon->SetUp(point, 0, false, true, 20);
+    const Handle handle = icon->handle();
+    step(30);
+    ASSERT_TRUE(Ref<CashUi>::fromHandle(handle)) << "still under way after half a second";
+    const Vec3 goal = camera->worldToScreenPoint(point->position());
+    const float halfWay = math::Distance(icon->object().position(), goal);
+    EXPECT_LT(icon->object().localScale().x, 1.0f);
+    step(120);
+    EXPECT_FALSE(Ref<CashUi>::fromHandle(handle))
+        << "it vanished on arrival, " << halfWay << " away at 0.5 s";
+    EXPECT_EQ(Coins(), 50);
+}
+
+TEST_F(Wallet, AnIconWhoseCounterWentAwayStillPays) {
+    cash->SpawnCash({300, 600, 0}, 3, 2);
+    step(10);
+    world().destroy(coin->parent());
+    ASSERT_TRUE(landAll());
+    EXPECT_EQ(Coins(), 6);
+}
+
+TEST_F(Wallet, TheEndOfPlayRewardWithNothingEarnedOpensTheMenuTheNextFrame) {
+    press();
+    gm->GameOver(false);
+    cash->GameCashEarned = 0;
+    cash->NoThanks();
+    EXPECT_TRUE(icons().empty());
+    EXPECT_TRUE(gm->GameStarted) << "the menu waits for the next frame";
+    step();
+    EXPECT_FALSE(gm->GameStarted);
+    EXPECT_FALSE(gm->GameFinished);
+    EXPECT_TRUE(panels["MenuHud"]->activeSelf());
+    EXPECT_FALSE(cash->ClaimBtn->interactable());
+    EXPECT_FALSE(cash->NoThanksBtn->interactable());
+}
+
+TEST_F(Wallet, TheEndOfPlayRewardPaysOnceAndOpensTheMenuTwoSecondsLater) {
+    struct Case {
+        bool doubled;
+        int earned, paid;
+    };
+    for (Case c : {Case{false, 6, 6}, Case{true, 4, 8}}) {
+        SetCoins(0);
+        press();
+        gm->GameOver(true);
+        cash->GameCashEarned = c.earned;
+        if (c.doubled)
+            cash->RewardAd();
+        else
+            cash->NoThanks();
+        EXPECT_EQ(icons().size(), static_cast<size_t>(c.paid)) << "icons of 1 each";
+        EXPECT_EQ(cash->GameCashEarned, 0) << "a later end of play does not pay these earnings again";
+        step(114);  // 1.9 s
+        EXPECT_TRUE(gm->GameFinished) << "doubled " << c.doubled;
+        step(12);
+        EXPECT_FALSE(gm->GameFinished) << "doubled " << c.doubled;
+        EXPECT_TRUE(panels["MenuHud"]->activeSelf());
+        ASSERT_TRUE(landAll());
+        EXPECT_EQ(Coins(), c.paid) << "doubled " << c.doubled;
+    }
+}
+
+TEST_F(Wallet, OnlyShowingTheEarnedCashMakesNoThanksPressableAgain) {
+    cash->NoThanks();
+    ASSERT_FALSE(cash->NoThanksBtn->interactable());
+    cash->ShowGameOverEarnedCash();
+    EXPECT_TRUE(cash->NoThanksBtn->interactable());
+    EXPECT_FALSE(cash->ClaimBtn->interactable());
+    cash->GameCashEarned = 9;
+    cash->ResetGameCash();
+    EXPECT_EQ(cash->GameCashEarned, 0);
+}
+
+TEST_F(Wallet, TheMenuTextShowsTheWalletWithGroupedThousands) {
+    struct Case {
+        int coins;
+        const char* shown;
+    };
+    for (Case c : {Case{1234567, "1,234,567"}, Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}}) {
+        SetCoins(c.coins);
+        step();
+        EXPECT_EQ(cash->MenuCashText->text(), c.shown);
+    }
+}
+
+TEST_F(Wallet, DeveloperKeysSendTenIconsOrAddTenThousandAtOnce) {
+    input().keyChanged(Key::Space, true);
+    step();
+    input().keyChanged(Key::Space, false);
+    EXPECT_EQ(Coins(), 10000);
+    EXPECT_TRUE(icons().empty());
+    step();
+    EXPECT_EQ(Coins(), 10000) << "a held key counts once";
+
+    input().keyChanged(Key::C, true);
+    step();
+    input().keyChanged(Key::C, false);
+    EXPECT_EQ(icons().size(), 10u);
+    for (CashUi* icon : icons())
+        EXPECT_LE(math::Distance(Vec2(icon->object().position()), Vec2(300, 600)), 50.0f + 1e-3f);
+    ASSERT_TRUE(landAll());
+    EXPECT_EQ(Coins(), 10010);
+}
+
+TEST_F(Wallet, TheWalletStopsAtTheLargestIntRatherThanTurningNegative) {
+    SetCoins(INT_MAX - 5);
+    cash->AdddTotalCash(10000);
+    EXPECT_EQ(Coins(), INT_MAX);
+}
+
+}  // namespace
