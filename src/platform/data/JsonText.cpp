@@ -169,19 +169,93 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Builds the value as nlohmann's own reader does, and keeps where and why a parse stopped: the
+// library throws a number overflow without its place.
+class LocatingParser {
+public:
+    explicit LocatingParser(nlohmann::json& result) : dom_(result, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(nlohmann::json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(nlohmann::json::number_float_t v, const std::string& s) {
+        return dom_.number_float(v, s);
+    }
+    bool string(std::string& v) { return dom_.string(v); }
+    bool binary(nlohmann::json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(std::string& v) { return dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& e) {
+        offset = position > 0 ? position - 1 : 0;
+        if (e.id == 406) {
+            reason = "number overflow: " + token + " is too large for any field";
+        } else {
+            // The library's message repeats the position; keep only the reason.
+            reason = e.what();
+            if (size_t colon = reason.find(": ", reason.find("parse error")); colon != std::string::npos)
+                reason = "invalid JSON: " + reason.substr(colon + 2);
+            else if (size_t bracket = reason.find("] "); bracket != std::string::npos)
+                reason = "invalid JSON: " + reason.substr(bracket + 2);
+        }
+        return false;
+    }
+
+    size_t offset = 0;
+    std::string reason;
+
+private:
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
+};
+
+// Where brackets first nest deeper than the limit, skipping strings and comments; none when they
+// never do. Everything that walks a value by recursion (the line scan, dumps, copies) stays bounded.
+std::optional<size_t> TooDeep(std::string_view text) {
+    size_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& file,
                                             Problems& problems) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message repeats the position; keep only the reason.
-        std::string reason = e.what();
-        if (size_t colon = reason.find(": ", reason.find("parse error")); colon != std::string::npos)
-            reason = reason.substr(colon + 2);
+    if (auto at = TooDeep(text)) {
         problems.push_back(
-            {file, LineAt(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "invalid JSON: " + reason});
+            {file, LineAt(text, *at), "", "",
+             "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels"});
         return std::nullopt;
     }
+    nlohmann::json result;
+    LocatingParser parser(result);
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &parser, nlohmann::json::input_format_t::json,
+                                   /*strict=*/true, /*ignore_comments=*/true)) {
+        problems.push_back({file, LineAt(text, parser.offset), "", "", parser.reason});
+        return std::nullopt;
+    }
+    return result;
 }
 
 std::string JsonPointerSegment(std::string_view key) {

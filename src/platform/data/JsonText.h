@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,11 @@
 
 namespace platform {
 
-// The parsed text, or none with a problem naming the line of the syntax error.
+// Brackets nest at most this deep in a content file; real content stays far below it.
+inline constexpr size_t kMaxJsonDepth = 1024;
+
+// The parsed text, or none with a problem naming the line of the syntax error, of a number too
+// large for any field, or of brackets nested too deep.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& file,
                                             Problems& problems);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace platform {
 
@@ -23,45 +24,55 @@ Validator::Result Validator::run(const std::string& assetsFolder) {
                 result.problems.push_back(p);
     };
 
+    // The build list's scenes first, read exactly as a start reads them.
     Problems found;
     SceneManager& scenes = SceneManager::instance();
     scenes.loadBuildList(Files::join(assetsFolder, "Scenes.json"), found);
-    for (const std::string& path : scenes.buildList())
-        if (!Files::exists(Resources::instance().fileOf(path)))
-            found.push_back(
-                {"Scenes.json", 0, "", "", "the build list names " + path + ", which has no file"});
     add(found);
     ++result.files;
+    World& world = World::instance();
+    auto readScene = [&](const std::string& relative, std::string text) {
+        ++result.files;
+        Scene& scene = world.createScene("Validate");
+        SceneReader reader(relative, std::move(text), scene, false);
+        reader.readAll();
+        add(reader.problems());
+        reader.discardBuilt();
+        world.discardScene(scene);
+    };
+    std::set<std::string> checked;
+    for (int i = 0; i < scenes.sceneCount(); ++i) {
+        const std::string path = *scenes.pathOf(i);
+        if (!checked.insert(path + ".json").second) continue;
+        std::string error;
+        auto text = SceneManager::readScene(path, error);
+        if (text)
+            readScene(path + ".json", std::move(*text));
+        else
+            add({{"Scenes.json", scenes.buildListLine(i), "", "scenes", error}});
+    }
 
     std::vector<std::string> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(assetsFolder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         const std::string relative = fs::relative(it->path(), assetsFolder).generic_string();
-        if (relative != "Scenes.json") files.push_back(relative);
+        if (relative != "Scenes.json" && !checked.count(relative)) files.push_back(relative);
     }
     std::sort(files.begin(), files.end());
 
-    World& world = World::instance();
     for (const std::string& relative : files) {
         found.clear();
         auto text = Files::readText(Files::join(assetsFolder, relative));
         if (!text) continue;
         auto json = ParseJsonText(*text, relative, found);
         if (json && json->is_object() && json->contains("objects")) {
+            json.reset();
+            readScene(relative, std::move(*text));
+        } else if (!json) {
             ++result.files;
-            Scene& scene = world.createScene("Validate");
-            SceneReader reader(relative, std::move(*text), scene, false);
-            reader.readAll();
-            found = reader.problems();
-            reader.discardBuilt();
-            world.discardScene(scene);
-        } else if (json) {
-            continue;
-        } else {
-            ++result.files;
+            add(found);
         }
-        add(found);
     }
     return result;
 }
