@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace platform {
 
@@ -14,15 +15,78 @@ int LineAt(std::string_view text, size_t offset) {
     return line;
 }
 
-// Walks a text that nlohmann already accepted, noting where each value starts.
+// Walks a text that nlohmann already accepted, noting where each value starts, without recursion.
 class Scanner {
 public:
-    Scanner(std::string_view text, std::unordered_map<std::string, int>& lines)
-        : text_(text), lines_(lines) {}
+    Scanner(std::string_view text, std::vector<JsonLines::Node>& nodes, std::vector<uint32_t>& members,
+            std::vector<std::string>& keys)
+        : text_(text), nodes_(nodes), members_(members), keys_(keys) {}
 
     void run() {
         skipSpace();
-        if (pos_ < text_.size()) value("");
+        if (atEnd()) return;
+        // The values inside each open list or object, in order, and the keys of an object's.
+        struct Open {
+            uint32_t node;
+            bool object;
+            std::vector<uint32_t> members;
+            std::vector<std::string> keys;
+        };
+        std::vector<Open> open;
+        std::string key;
+        for (;;) {
+            // One value starts here.
+            const auto id = static_cast<uint32_t>(nodes_.size());
+            nodes_.push_back({line_, 0, 0, false});
+            if (!open.empty()) {
+                open.back().members.push_back(id);
+                if (open.back().object) open.back().keys.push_back(std::move(key));
+            }
+            const char c = text_[pos_];
+            if (c == '{' || c == '[') {
+                ++pos_;
+                open.push_back({id, c == '{', {}, {}});
+                nodes_[id].object = c == '{';
+            } else if (c == '"') {
+                string();
+            } else {
+                while (!atEnd() && !std::isspace(static_cast<unsigned char>(text_[pos_])) &&
+                       text_[pos_] != ',' && text_[pos_] != ']' && text_[pos_] != '}' && text_[pos_] != '/')
+                    ++pos_;
+            }
+            // Close what ends here, and find where the next value starts.
+            for (;;) {
+                skipSpace();
+                if (open.empty() || atEnd()) return;
+                if (text_[pos_] == ',') {
+                    ++pos_;
+                    skipSpace();
+                }
+                if (atEnd()) return;
+                if (text_[pos_] == '}' || text_[pos_] == ']') {
+                    ++pos_;
+                    Open& done = open.back();
+                    nodes_[done.node].begin = static_cast<uint32_t>(members_.size());
+                    members_.insert(members_.end(), done.members.begin(), done.members.end());
+                    nodes_[done.node].end = static_cast<uint32_t>(members_.size());
+                    if (done.object)
+                        for (std::string& k : done.keys)
+                            keys_.push_back(std::move(k));
+                    else
+                        keys_.resize(members_.size());
+                    open.pop_back();
+                    continue;
+                }
+                if (open.back().object) {
+                    key = string();
+                    skipSpace();
+                    ++pos_;  // ':'
+                    skipSpace();
+                    if (atEnd()) return;
+                }
+                break;
+            }
+        }
     }
 
 private:
@@ -124,45 +188,10 @@ private:
         return out;
     }
 
-    void value(const std::string& pointer) {
-        lines_[pointer] = line_;
-        const char c = text_[pos_];
-        if (c == '{') {
-            ++pos_;
-            for (;;) {
-                skipSpace();
-                if (atEnd() || text_[pos_] == '}') break;
-                const std::string key = string();
-                skipSpace();
-                ++pos_;  // ':'
-                skipSpace();
-                if (atEnd()) break;
-                value(pointer + "/" + JsonPointerSegment(key));
-                skipSpace();
-                if (!atEnd() && text_[pos_] == ',') ++pos_;
-            }
-            ++pos_;
-        } else if (c == '[') {
-            ++pos_;
-            for (size_t index = 0;; ++index) {
-                skipSpace();
-                if (atEnd() || text_[pos_] == ']') break;
-                value(pointer + "/" + std::to_string(index));
-                skipSpace();
-                if (!atEnd() && text_[pos_] == ',') ++pos_;
-            }
-            ++pos_;
-        } else if (c == '"') {
-            string();
-        } else {
-            while (!atEnd() && !std::isspace(static_cast<unsigned char>(text_[pos_])) && text_[pos_] != ',' &&
-                   text_[pos_] != ']' && text_[pos_] != '}' && text_[pos_] != '/')
-                ++pos_;
-        }
-    }
-
     std::string_view text_;
-    std::unordered_map<std::string, int>& lines_;
+    std::vector<JsonLines::Node>& nodes_;
+    std::vector<uint32_t>& members_;
+    std::vector<std::string>& keys_;
     size_t pos_ = 0;
     int line_ = 1;
 };
@@ -273,17 +302,46 @@ std::string JsonPointerSegment(std::string_view key) {
 }
 
 JsonLines::JsonLines(std::string_view text) {
-    Scanner(text, lines_).run();
+    Scanner(text, nodes_, members_, keys_).run();
 }
 
 int JsonLines::lineOf(std::string_view pointer) const {
-    std::string p(pointer);
-    for (;;) {
-        auto it = lines_.find(p);
-        if (it != lines_.end()) return it->second;
-        if (p.empty()) return 0;
-        p.erase(p.rfind('/') == std::string::npos ? 0 : p.rfind('/'));
+    if (nodes_.empty()) return 0;
+    uint32_t at = 0;
+    std::string segment;
+    while (!pointer.empty() && pointer.front() == '/') {
+        pointer.remove_prefix(1);
+        const size_t slash = pointer.find('/');
+        const std::string_view raw = pointer.substr(0, slash);
+        pointer = slash == std::string_view::npos ? std::string_view() : pointer.substr(slash);
+        segment.clear();
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '~' && i + 1 < raw.size()) {
+                segment += raw[++i] == '1' ? '/' : '~';
+            } else {
+                segment += raw[i];
+            }
+        }
+        const Node& node = nodes_[at];
+        std::optional<uint32_t> next;
+        if (node.object) {
+            // The last of repeated keys is the one that counts, as when the text is read.
+            for (uint32_t i = node.end; i-- > node.begin;)
+                if (keys_[i] == segment) {
+                    next = members_[i];
+                    break;
+                }
+        } else {
+            size_t index = 0;
+            auto [end, error] = std::from_chars(segment.data(), segment.data() + segment.size(), index);
+            if (error == std::errc() && end == segment.data() + segment.size() && !segment.empty() &&
+                index < node.end - node.begin)
+                next = members_[node.begin + index];
+        }
+        if (!next) break;  // the nearest enclosing value
+        at = *next;
     }
+    return nodes_[at].line;
 }
 
 namespace {
