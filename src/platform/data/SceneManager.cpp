@@ -132,7 +132,11 @@ std::shared_ptr<SceneLoad> SceneManager::start(std::string path, int buildIndex)
     std::string error;
     auto text = readScene(load->path_, error);
     if (!text) {
-        load->problems_.push_back({load->path_ + ".json", 0, "", "", "cannot read the scene: " + error});
+        // A scene of the build list is named where the list names it.
+        if (buildIndex >= 0)
+            load->problems_.push_back({"Scenes.json", buildListLine(buildIndex), "", "scenes", error});
+        else
+            load->problems_.push_back({load->path_ + ".json", 0, "", "", error});
         return load;
     }
     load->scene_ = &World::instance().createScene(load->name_, buildIndex);
