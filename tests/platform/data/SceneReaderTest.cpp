@@ -608,11 +608,11 @@ TEST_F(SceneFiles, ManySiblingsTakeTimeInProportionToTheirNumber) {
         return took;
     };
     const std::string small = ManySiblings(20'000), large = ManySiblings(200'000);
-    // The quickest of a few runs, so that a busy machine skews the ratio less.
+    // The quickest of a few small runs, so that a busy machine skews the ratio less.
     double smallest = seconds(20'000, small);
     for (int i = 0; i < 2; ++i)
         smallest = std::min(smallest, seconds(20'000, small));
-    const double ten = std::min(seconds(200'000, large), seconds(200'000, large));
+    const double ten = seconds(200'000, large);
     // Ten times the objects: about ten times the work (twenty with a cold cache); the hundredfold of
     // a quadratic read stands out.
     EXPECT_LT(ten, 50 * smallest) << "20,000 siblings " << smallest << " s, 200,000 siblings " << ten << " s";
