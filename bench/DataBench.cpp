@@ -142,21 +142,25 @@ std::string BigScene() {
     return text + "]}";
 }
 
-void BM_LoadScene2000(benchmark::State& state) {
+// Reads a scene of `objects` objects over and over; freeing it is not timed.
+void LoadScene(benchmark::State& state, const std::string& text, int objects) {
     World& world = World::instance();
     world.clear();
-    const std::string text = BigScene();
     for (auto _ : state) {
-        Scene& scene = world.createScene("Big");
-        SceneReader reader("Scenes/Big.json", text, scene, false);
+        Scene& scene = world.createScene("Loaded");
+        SceneReader reader("Scenes/Loaded.json", text, scene, false);
         reader.readAll();
         if (!reader.ok()) state.SkipWithError("the scene has problems");
         state.PauseTiming();
         world.discardScene(scene);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 2000);
+    state.SetItemsProcessed(state.iterations() * objects);
     world.clear();
+}
+
+void BM_LoadScene2000(benchmark::State& state) {
+    LoadScene(state, BigScene(), 2000);
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
 
@@ -185,21 +189,8 @@ std::string Siblings(int count) {
 }
 
 void BM_LoadSiblings(benchmark::State& state) {
-    World& world = World::instance();
-    world.clear();
     const int count = static_cast<int>(state.range(0));
-    const std::string text = Siblings(count);
-    for (auto _ : state) {
-        Scene& scene = world.createScene("Siblings");
-        SceneReader reader("Scenes/Siblings.json", text, scene, false);
-        reader.readAll();
-        if (!reader.ok()) state.SkipWithError("the scene has problems");
-        state.PauseTiming();
-        world.discardScene(scene);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-    world.clear();
+    LoadScene(state, Siblings(count), count);
 }
 BENCHMARK(BM_LoadSiblings)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
