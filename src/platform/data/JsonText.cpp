@@ -196,10 +196,6 @@ private:
     int line_ = 1;
 };
 
-}  // namespace
-
-namespace {
-
 // Builds the value as nlohmann's own reader does, and keeps where and why a parse stopped: the
 // library throws a number overflow without its place.
 class LocatingParser {
@@ -244,7 +240,7 @@ private:
 };
 
 // Where brackets first nest deeper than the limit, skipping strings and comments; none when they
-// never do. Everything that walks a value by recursion (the line scan, dumps, copies) stays bounded.
+// never do. What walks a value by recursion (dumps, copies, counting objects) stays bounded.
 std::optional<size_t> TooDeep(std::string_view text) {
     size_t depth = 0;
     for (size_t i = 0; i < text.size(); ++i) {

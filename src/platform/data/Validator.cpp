@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <unordered_set>
 
 namespace platform {
 
@@ -18,10 +19,11 @@ namespace fs = std::filesystem;
 Validator::Result Validator::run(const std::string& assetsFolder) {
     Result result;
     Resources::instance().setRoot(assetsFolder);
+    // A template's problems come again with each scene that uses it: list them once.
+    std::unordered_set<std::string> seen;
     auto add = [&](const Problems& found) {
         for (const Problem& p : found)
-            if (std::find(result.problems.begin(), result.problems.end(), p) == result.problems.end())
-                result.problems.push_back(p);
+            if (seen.insert(p.text()).second) result.problems.push_back(p);
     };
 
     // The build list's scenes first, read exactly as a start reads them.
