@@ -1,4 +1,5 @@
-// Preference writes on the frame and the frame's commit; loading and writing a 2,000-object scene.
+// Preference writes on the frame and the frame's commit; loading and writing a 2,000-object scene;
+// loading 20,000 and 200,000 siblings.
 
 #include "platform/data/SceneReader.h"
 #include "platform/data/SceneWriter.h"
@@ -141,21 +142,25 @@ std::string BigScene() {
     return text + "]}";
 }
 
-void BM_LoadScene2000(benchmark::State& state) {
+// Reads a scene of `objects` objects over and over; freeing it is not timed.
+void LoadScene(benchmark::State& state, const std::string& text, int objects) {
     World& world = World::instance();
     world.clear();
-    const std::string text = BigScene();
     for (auto _ : state) {
-        Scene& scene = world.createScene("Big");
-        SceneReader reader("Scenes/Big.json", text, scene, false);
+        Scene& scene = world.createScene("Loaded");
+        SceneReader reader("Scenes/Loaded.json", text, scene, false);
         reader.readAll();
         if (!reader.ok()) state.SkipWithError("the scene has problems");
         state.PauseTiming();
         world.discardScene(scene);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 2000);
+    state.SetItemsProcessed(state.iterations() * objects);
     world.clear();
+}
+
+void BM_LoadScene2000(benchmark::State& state) {
+    LoadScene(state, BigScene(), 2000);
 }
 BENCHMARK(BM_LoadScene2000)->Unit(benchmark::kMillisecond);
 
@@ -171,5 +176,22 @@ void BM_WriteScene2000(benchmark::State& state) {
     world.clear();
 }
 BENCHMARK(BM_WriteScene2000)->Unit(benchmark::kMillisecond);
+
+// Siblings of one name under one parent, each pointing at the next by its indexed path
+// ("Hall/Shelf[41]"): reading them costs the same per object at 20,000 as at 200,000.
+std::string Siblings(int count) {
+    std::string text = "{\"objects\": [{\"name\": \"Hall\", \"children\": [";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i ? "," : "") +
+                "{\"name\": \"Shelf\", \"components\": [{\"component\": \"Shelf\", \"Next\": \"Hall/Shelf[" +
+                std::to_string((i + 1) % count) + "]\"}]}";
+    return text + "]}]}";
+}
+
+void BM_LoadSiblings(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    LoadScene(state, Siblings(count), count);
+}
+BENCHMARK(BM_LoadSiblings)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

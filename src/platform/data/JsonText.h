@@ -7,14 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
-// The parsed text, or none with a problem naming the line of the syntax error.
+// Brackets nest at most this deep in a content file; real content stays far below it.
+inline constexpr size_t kMaxJsonDepth = 1024;
+
+// The parsed text, or none with a problem naming the line of the syntax error, of a number too
+// large for any field, or of brackets nested too deep.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, const std::string& file,
                                             Problems& problems);
 
@@ -28,8 +34,16 @@ public:
     // value, the line of its nearest enclosing value; 0 when none.
     int lineOf(std::string_view pointer) const;
 
+    struct Node {
+        int line;
+        uint32_t begin, end;  // its members in members_ (and their keys in keys_)
+        bool object;
+    };
+
 private:
-    std::unordered_map<std::string, int> lines_;
+    std::vector<Node> nodes_;  // the first is the whole text's value
+    std::vector<uint32_t> members_;
+    std::vector<std::string> keys_;  // empty for list elements
 };
 
 // Indented text of a file, with lists of plain values kept on one line: [1.0, 2.0, 3.0].

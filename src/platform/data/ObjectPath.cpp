@@ -40,7 +40,9 @@ SceneObject* Walk(SceneObject* from, std::string_view rest) {
     return from;
 }
 
-std::string Segment(const SceneObject& o, const std::vector<SceneObject*>& siblings) {
+}  // namespace
+
+std::string ObjectSegmentOf(const SceneObject& o, const std::vector<SceneObject*>& siblings) {
     size_t before = 0;
     for (SceneObject* s : siblings) {
         if (s == &o) break;
@@ -48,8 +50,6 @@ std::string Segment(const SceneObject& o, const std::vector<SceneObject*>& sibli
     }
     return before == 0 ? o.name() : o.name() + "[" + std::to_string(before) + "]";
 }
-
-}  // namespace
 
 SceneObject* FindObjectPath(const std::vector<SceneObject*>& roots, std::string_view path) {
     if (path.empty()) return nullptr;
@@ -66,7 +66,7 @@ SceneObject* FindObjectPathBelow(const SceneObject& from, std::string_view path)
 std::string ObjectPathOf(const SceneObject& object, const std::vector<SceneObject*>& roots) {
     std::string path;
     for (const SceneObject* o = &object; o; o = o->parent()) {
-        const std::string segment = Segment(*o, o->parent() ? o->parent()->children() : roots);
+        const std::string segment = ObjectSegmentOf(*o, o->parent() ? o->parent()->children() : roots);
         path = path.empty() ? segment : segment + "/" + path;
     }
     return path;
@@ -77,6 +77,31 @@ std::string CheckObjectName(std::string_view name) {
     if (name.find('/') != std::string_view::npos) return "object names cannot contain '/'";
     if (SplitIndex(name).first.size() != name.size()) return "object names cannot end in [number]";
     return {};
+}
+
+const ObjectPathIndex::Names& ObjectPathIndex::namesBelow(const SceneObject* parent) {
+    auto [slot, fresh] = names_.try_emplace(parent);
+    if (fresh)
+        for (SceneObject* o : parent ? parent->children() : roots_)
+            if (!o->isDestroyed()) slot->second[o->name()].push_back(o);
+    return slot->second;
+}
+
+SceneObject* ObjectPathIndex::find(std::string_view path) {
+    if (path.empty()) return nullptr;
+    const SceneObject* at = nullptr;
+    SceneObject* found = nullptr;
+    for (;;) {
+        const size_t slash = path.find('/');
+        auto [name, index] = SplitIndex(path.substr(0, slash));
+        const Names& names = namesBelow(at);
+        auto it = names.find(std::string(name));
+        if (it == names.end() || index >= it->second.size()) return nullptr;
+        found = it->second[index];
+        if (slash == std::string_view::npos || slash + 1 == path.size()) return found;
+        path = path.substr(slash + 1);
+        at = found;
+    }
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/time/FrameLoop.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace platform {
 
@@ -40,6 +41,7 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::loadBuildList(const std::string& file, Problems& problems) {
     buildList_.clear();
+    buildLines_.clear();
     auto text = Files::readText(file);
     if (!text) return true;
     const std::string name = "Scenes.json";
@@ -52,18 +54,54 @@ bool SceneManager::loadBuildList(const std::string& file, Problems& problems) {
             {name, 1, "", "", "the build list is written {\"scenes\": [\"Scenes/Name\", ...]}"});
         return false;
     }
-    for (const auto& entry : *scenes) {
+    const JsonLines lines(*text);
+    for (size_t i = 0; i < scenes->size(); ++i) {
+        const auto& entry = (*scenes)[i];
+        const int line = lines.lineOf("/scenes/" + std::to_string(i));
         if (!entry.is_string() || !Resources::checkPath(entry.get<std::string>()).empty()) {
-            problems.push_back({name, 0, "", "scenes", "not a scene path: " + DescribeJson(entry)});
+            problems.push_back({name, line, "", "scenes[" + std::to_string(i) + "]",
+                                "not a scene path: " + DescribeJson(entry)});
             continue;
         }
         buildList_.push_back(entry.get<std::string>());
+        buildLines_.push_back(line);
     }
     return problems.size() == before;
 }
 
 void SceneManager::setBuildList(std::vector<std::string> paths) {
     buildList_ = std::move(paths);
+    buildLines_.assign(buildList_.size(), 0);
+}
+
+int SceneManager::buildListLine(int buildIndex) const {
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildLines_.size()) return 0;
+    return buildLines_[static_cast<size_t>(buildIndex)];
+}
+
+std::optional<std::string> SceneManager::readScene(std::string_view path, std::string& error) {
+    const std::string name = std::string(path) + ".json";
+    const std::string file = Resources::instance().fileOf(path);
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::directory) {
+        error = name + " is a folder, not a scene file";
+        return std::nullopt;
+    }
+    if (ec && status.type() == std::filesystem::file_type::none) {
+        error = "cannot read " + name + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (status.type() == std::filesystem::file_type::not_found) {
+        error = "no file " + name + " in the assets";
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        // Opening a FIFO or a device would wait on it.
+        error = name + " is not a regular file";
+        return std::nullopt;
+    }
+    return Files::readText(file, &error);
 }
 
 std::optional<std::string> SceneManager::pathOf(std::string_view nameOrPath) const {
@@ -92,9 +130,13 @@ std::shared_ptr<SceneLoad> SceneManager::start(std::string path, int buildIndex)
     load->buildIndex_ = buildIndex;
     load->epoch_ = World::instance().epoch();
     std::string error;
-    auto text = Files::readText(Resources::instance().fileOf(load->path_), &error);
+    auto text = readScene(load->path_, error);
     if (!text) {
-        load->problems_.push_back({load->path_ + ".json", 0, "", "", "cannot read the scene: " + error});
+        // A scene of the build list is named where the list names it.
+        if (buildIndex >= 0)
+            load->problems_.push_back({"Scenes.json", buildListLine(buildIndex), "", "scenes", error});
+        else
+            load->problems_.push_back({load->path_ + ".json", 0, "", "", error});
         return load;
     }
     load->scene_ = &World::instance().createScene(load->name_, buildIndex);

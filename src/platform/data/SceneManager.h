@@ -56,6 +56,11 @@ public:
 
     // Reads the build list; without the file the list is empty.
     bool loadBuildList(const std::string& file, Problems& problems);
+    // The line of the build list's entry for a scene, 0 when it was set otherwise.
+    int buildListLine(int buildIndex) const;
+    // The text of a scene file, as a load reads it; none, with why, for a folder, a missing or an
+    // unreadable file.
+    static std::optional<std::string> readScene(std::string_view path, std::string& error);
     void setBuildList(std::vector<std::string> paths);
     const std::vector<std::string>& buildList() const { return buildList_; }
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
@@ -89,6 +94,7 @@ private:
     void fail(SceneLoad& load, bool report);
 
     std::vector<std::string> buildList_;
+    std::vector<int> buildLines_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     size_t objectsPerFrame_ = kDefaultObjectsPerFrame;
     int hook_ = 0;

@@ -33,10 +33,8 @@ size_t CountObjects(const json& node) {
 
 bool ReadVec3(const json& node, Vec3& out) {
     if (!node.is_array() || node.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!node[i].is_number()) return false;
-        out[static_cast<int>(i)] = node[i].get<float>();
-    }
+    for (size_t i = 0; i < 3; ++i)
+        if (!ReadFloat(node[i], out[static_cast<int>(i)])) return false;
     return true;
 }
 
@@ -114,7 +112,7 @@ void SceneReader::parse() {
     }
     total_ = 0;
     for (size_t i = objects->size(); i-- > 0;) {
-        stack_.push_back({&(*objects)[i], nullptr, "/objects/" + std::to_string(i)});
+        stack_.push_back({&(*objects)[i], nullptr, "/objects/" + std::to_string(i), 1});
         total_ += CountObjects((*objects)[i]);
     }
     stage_ = Stage::Build;
@@ -126,7 +124,28 @@ void SceneReader::merge(const Problems& more) {
 }
 
 std::string SceneReader::pathOf(const SceneObject& object) const {
-    return ObjectPathOf(object, roots_);
+    // Objects copied from a template have no path kept: walk up to the nearest one built here.
+    std::string below;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (auto it = paths_.find(o); it != paths_.end())
+            return below.empty() ? it->second : it->second + "/" + below;
+        const std::string segment = ObjectSegmentOf(*o, o->parent() ? o->parent()->children() : roots_);
+        below = below.empty() ? segment : segment + "/" + below;
+    }
+    return below;
+}
+
+void SceneReader::remember(const SceneObject& object) {
+    const SceneObject* parent = object.parent();
+    auto [counts, fresh] = names_.try_emplace(parent);
+    if (fresh)
+        for (const SceneObject* o : parent ? parent->children() : roots_)
+            if (o != &object && !o->isDestroyed()) ++counts->second[o->name()];
+    size_t& before = counts->second[object.name()];
+    const std::string segment =
+        before == 0 ? object.name() : object.name() + "[" + std::to_string(before) + "]";
+    ++before;
+    paths_[&object] = parent ? pathOf(*parent) + "/" + segment : segment;
 }
 
 SceneObject* SceneReader::instanceTemplate(const std::string& path, const ReadSite& site) {
@@ -162,6 +181,11 @@ SceneObject* SceneReader::instanceTemplate(const std::string& path, const ReadSi
 void SceneReader::buildObject(const Item& item) {
     const json& node = *item.node;
     const std::string parentPath = item.parent ? pathOf(*item.parent) : std::string();
+    if (item.depth > kMaxObjectDepth) {
+        values_.problemAt(item.pointer, parentPath,
+                          "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return;
+    }
     if (!node.is_object()) {
         values_.problemAt(item.pointer, parentPath,
                           "an object is written {\"name\": ...}, not " + DescribeJson(node));
@@ -213,11 +237,12 @@ void SceneReader::buildObject(const Item& item) {
         object = world.createObjectIn(scene, nameText, item.parent);
     }
     if (!item.parent) roots_.push_back(object);
-    applyObject(*object, node, item.pointer, tmpl != node.end() ? Mode::Instance : Mode::Plain, templatePath);
+    applyObject(*object, node, item.pointer, tmpl != node.end() ? Mode::Instance : Mode::Plain, templatePath,
+                item.depth);
 }
 
 void SceneReader::applyObject(SceneObject& object, const json& node, const std::string& pointer, Mode mode,
-                              const std::string& templatePath) {
+                              const std::string& templatePath, size_t depth) {
     if (!node.is_object()) {
         values_.problemAt(pointer, pathOf(object),
                           "an override is an object of keys, not " + DescribeJson(node));
@@ -234,11 +259,15 @@ void SceneReader::applyObject(SceneObject& object, const json& node, const std::
     } else if (name != node.end() && mode == Mode::Instance) {
         object.setName(name->get<std::string>());
     }
+    if (mode != Mode::Override) remember(object);
     const std::string path = pathOf(object);
     const json* children = nullptr;
     for (auto& [key, value] : node.items()) {
         const ReadSite site{path, key, pointer + "/" + JsonPointerSegment(key)};
         auto wrong = [&](const std::string& expected) {
+            const bool floats = key == "position" || key == "rotation" || key == "scale";
+            if (std::string why = floats ? FloatOverflow(value) : std::string(); !why.empty())
+                return values_.problem(site, std::move(why));
             values_.problem(site, "wrong value type: expected " + expected + ", got " + DescribeJson(value));
         };
         if (key == "name" || (key == "template" && mode == Mode::Instance)) continue;
@@ -266,8 +295,9 @@ void SceneReader::applyObject(SceneObject& object, const json& node, const std::
                 wrong("Euler angles [x, y, z] in degrees");
         } else if (key == "scale") {
             Vec3 s;
-            if (value.is_number())
-                object.setLocalScale(Vec3(value.get<float>()));
+            float uniform;
+            if (ReadFloat(value, uniform))
+                object.setLocalScale(Vec3(uniform));
             else if (ReadVec3(value, s))
                 object.setLocalScale(s);
             else
@@ -292,18 +322,19 @@ void SceneReader::applyObject(SceneObject& object, const json& node, const std::
                                       "no object \"" + below + "\" inside the instance of " + templatePath);
                     continue;
                 }
-                applyObject(*target, override, at, Mode::Override, templatePath);
+                applyObject(*target, override, at, Mode::Override, templatePath, depth + 1);
             }
         } else {
             values_.problem(site, "unknown key " + key);
         }
     }
-    if (children) pushChildren(object, *children, pointer + "/children");
+    if (children) pushChildren(object, *children, pointer + "/children", depth + 1);
 }
 
-void SceneReader::pushChildren(SceneObject& parent, const json& list, const std::string& pointer) {
+void SceneReader::pushChildren(SceneObject& parent, const json& list, const std::string& pointer,
+                               size_t depth) {
     for (size_t i = list.size(); i-- > 0;)
-        stack_.push_back({&list[i], &parent, pointer + "/" + std::to_string(i)});
+        stack_.push_back({&list[i], &parent, pointer + "/" + std::to_string(i), depth});
 }
 
 void SceneReader::readComponents(SceneObject& object, const json& list, const std::string& pointer,
@@ -397,7 +428,7 @@ SceneObject* SceneReader::resolveObject(const json& node, const ReadSite& site, 
                                  : "a path or {\"template\": path}";
     if (node.is_string()) {
         const std::string& path = node.get_ref<const std::string&>();
-        SceneObject* found = FindObjectPath(roots_, path);
+        SceneObject* found = lookup_->find(path);
         if (!found) values_.problem(site, "unresolved reference: no object \"" + path + "\" in " + file_);
         return found;
     }
@@ -449,7 +480,7 @@ SceneObject* SceneReader::resolveObject(const json& node, const ReadSite& site, 
             values_.problem(site, std::string("a reference is ") + form);
             return nullptr;
         }
-        SceneObject* found = FindObjectPath(roots_, objectPath);
+        SceneObject* found = lookup_->find(objectPath);
         if (!found)
             values_.problem(site, "unresolved reference: no object \"" + objectPath + "\" in " + file_);
         return found;
@@ -464,6 +495,7 @@ SceneObject* SceneReader::resolveObject(const json& node, const ReadSite& site, 
 }
 
 void SceneReader::resolve() {
+    lookup_ = std::make_unique<ObjectPathIndex>(roots_);
     for (const PendingReference& p : pending_) {
         switch (p.kind) {
             case PendingReference::Kind::Object:
@@ -504,6 +536,7 @@ void SceneReader::resolve() {
         }
     }
     pending_.clear();
+    lookup_.reset();
 }
 
 void SceneReader::discardBuilt() {
@@ -513,6 +546,8 @@ void SceneReader::discardBuilt() {
     roots_.clear();
     stack_.clear();
     pending_.clear();
+    paths_.clear();
+    names_.clear();
     world.flushDestroyed();
 }
 

@@ -14,13 +14,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
+class ObjectPathIndex;
 class Scene;
 class SceneObject;
 struct TypeInfo;
+
+// Objects nest at most this deep in one file (children of children...); real content stays far
+// below it.
+inline constexpr size_t kMaxObjectDepth = 256;
 
 class SceneReader {
 public:
@@ -50,21 +56,25 @@ private:
         const nlohmann::json* node;
         SceneObject* parent;
         std::string pointer;
+        size_t depth;  // 1 for a top-level object
     };
 
     void parse();
     void buildObject(const Item& item);
     void applyObject(SceneObject& object, const nlohmann::json& node, const std::string& pointer, Mode mode,
-                     const std::string& templatePath);
+                     const std::string& templatePath, size_t depth);
     void readComponents(SceneObject& object, const nlohmann::json& list, const std::string& pointer,
                         bool matchExisting);
-    void pushChildren(SceneObject& parent, const nlohmann::json& list, const std::string& pointer);
+    void pushChildren(SceneObject& parent, const nlohmann::json& list, const std::string& pointer,
+                      size_t depth);
     void resolve();
     SceneObject* resolveObject(const nlohmann::json& node, const ReadSite& site, bool component,
                                const TypeInfo** componentType, size_t* componentIndex);
     SceneObject* instanceTemplate(const std::string& path, const ReadSite& site);
     void merge(const Problems& more);
     std::string pathOf(const SceneObject& object) const;
+    // Keeps the path of an object this file builds, once its name is final.
+    void remember(const SceneObject& object);
 
     std::string file_;
     std::string text_;
@@ -77,6 +87,11 @@ private:
     std::vector<Item> stack_;
     std::vector<SceneObject*> roots_;
     std::vector<PendingReference> pending_;
+    std::unique_ptr<ObjectPathIndex> lookup_;  // while references are resolved
+    // Paths of the objects built here, and per parent how many children of each name it holds, so
+    // that a path costs the same however many siblings come before it.
+    std::unordered_map<const SceneObject*, std::string> paths_;
+    std::unordered_map<const SceneObject*, std::unordered_map<std::string, size_t>> names_;
     size_t total_ = 1;
     size_t done_ = 0;
 };

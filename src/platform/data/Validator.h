@@ -13,7 +13,7 @@ namespace platform {
 struct Validator {
     struct Result {
         int files = 0;
-        Problems problems;  // each once, in file order
+        Problems problems;  // each once: the build list and its scenes, then the other files in order
     };
     static Result run(const std::string& assetsFolder);
 };

@@ -16,12 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-bool ReadNumber(const json& node, double& out) {
-    if (!node.is_number()) return false;
-    out = node.get<double>();
-    return true;
-}
-
 // An integer, also when written as 3.0.
 bool ReadInteger(const json& node, int64_t lo, int64_t hi, int64_t& out) {
     if (node.is_number_unsigned()) {
@@ -45,11 +39,8 @@ bool ReadInteger(const json& node, int64_t lo, int64_t hi, int64_t& out) {
 
 bool ReadFloats(const json& node, float* out, size_t count) {
     if (!node.is_array() || node.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        double d;
-        if (!ReadNumber(node[i], d)) return false;
-        out[i] = static_cast<float>(d);
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadFloat(node[i], out[i])) return false;
     return true;
 }
 
@@ -88,6 +79,25 @@ std::string EnumValueList(const EnumInfo& info) {
 }
 
 }  // namespace
+
+bool ReadFloat(const json& node, float& out) {
+    if (!node.is_number()) return false;
+    const double d = node.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::string FloatOverflow(const json& node) {
+    float unused;
+    if (node.is_number() && !ReadFloat(node, unused))
+        return "number overflow: " + DescribeJson(node) + " is too large for a float";
+    if (node.is_array())
+        for (const json& element : node)
+            if (element.is_number() && !ReadFloat(element, unused))
+                return "number overflow: " + DescribeJson(element) + " is too large for a float";
+    return {};
+}
 
 double ShortestDouble(float value) {
     char text[32];
@@ -137,6 +147,11 @@ void ValueReader::read(const ValueType& type, const json& node, void* address, c
     auto wrong = [&](const std::string& expected) {
         problem(site, "wrong value type: expected " + expected + ", got " + DescribeJson(node));
     };
+    // Kinds made of floats say so when a number is beyond their range.
+    auto wrongFloats = [&](const std::string& expected) {
+        if (std::string why = FloatOverflow(node); !why.empty()) return problem(site, std::move(why));
+        wrong(expected);
+    };
     switch (type.kind) {
         case ValueKind::Bool:
             if (!node.is_boolean()) return wrong("true or false");
@@ -150,12 +165,9 @@ void ValueReader::read(const ValueType& type, const json& node, void* address, c
             *static_cast<int*>(address) = static_cast<int>(v);
             return;
         }
-        case ValueKind::Float: {
-            double d;
-            if (!ReadNumber(node, d)) return wrong("a number");
-            *static_cast<float*>(address) = static_cast<float>(d);
+        case ValueKind::Float:
+            if (!ReadFloat(node, *static_cast<float*>(address))) return wrongFloats("a number");
             return;
-        }
         case ValueKind::String:
             if (!node.is_string()) return wrong("a string");
             *static_cast<std::string*>(address) = node.get<std::string>();
@@ -198,23 +210,23 @@ void ValueReader::read(const ValueType& type, const json& node, void* address, c
             return;
         }
         case ValueKind::Vec2:
-            if (!ReadFloats(node, &(*static_cast<Vec2*>(address))[0], 2)) return wrong("[x, y]");
+            if (!ReadFloats(node, &(*static_cast<Vec2*>(address))[0], 2)) return wrongFloats("[x, y]");
             return;
         case ValueKind::Vec3:
-            if (!ReadFloats(node, &(*static_cast<Vec3*>(address))[0], 3)) return wrong("[x, y, z]");
+            if (!ReadFloats(node, &(*static_cast<Vec3*>(address))[0], 3)) return wrongFloats("[x, y, z]");
             return;
         case ValueKind::Vec4:
-            if (!ReadFloats(node, &(*static_cast<Vec4*>(address))[0], 4)) return wrong("[x, y, z, w]");
+            if (!ReadFloats(node, &(*static_cast<Vec4*>(address))[0], 4)) return wrongFloats("[x, y, z, w]");
             return;
         case ValueKind::Quat: {
             Vec3 euler;
-            if (!ReadFloats(node, &euler[0], 3)) return wrong("Euler angles [x, y, z] in degrees");
+            if (!ReadFloats(node, &euler[0], 3)) return wrongFloats("Euler angles [x, y, z] in degrees");
             *static_cast<Quat*>(address) = math::Euler(euler);
             return;
         }
         case ValueKind::Color:
             if (!ReadColor(node, *static_cast<Color*>(address)))
-                return wrong("\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
+                return wrongFloats("\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
             return;
         case ValueKind::ObjectRef:
             if (node.is_null()) return type.setHandle(address, {});
@@ -394,10 +406,12 @@ void ValueReader::readCallbacks(const json& node, void* address, const ReadSite&
                 break;
             }
             case ArgKind::Float:
-                if (arg->is_number())
-                    entry.arg.floatValue = arg->get<float>();
-                else
+                if (std::string why = FloatOverflow(*arg); !why.empty()) {
+                    problem(argSite, std::move(why));
+                    fine = false;
+                } else if (!ReadFloat(*arg, entry.arg.floatValue)) {
                     wrong("a number");
+                }
                 break;
             case ArgKind::String:
                 if (arg->is_string())

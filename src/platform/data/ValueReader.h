@@ -69,6 +69,12 @@ private:
     std::vector<PendingReference>* queue_ = nullptr;
 };
 
+// A number that fits a float: one beyond its range would turn into infinity.
+bool ReadFloat(const nlohmann::json& node, float& out);
+// Why a value meant to hold floats cannot, when it is a number (or a list with one) beyond their
+// range; empty otherwise.
+std::string FloatOverflow(const nlohmann::json& node);
+
 // Floats are written with the fewest digits that read back to the same float.
 double ShortestDouble(float value);
 

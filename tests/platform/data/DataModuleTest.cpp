@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 using namespace platform;
 using ::testing::HasSubstr;
@@ -83,6 +86,35 @@ TEST_F(AppRun, ValidateListsEveryProblemAndFailsOnAny) {
     EXPECT_THAT(out, HasSubstr("Scenes/Other.json:2: Elsewhere/Mug: template Templates/Cup has errors\n"));
     EXPECT_THAT(out, HasSubstr(": 2 problems"));
     EXPECT_FALSE(Files::exists(Files::join(data, "prefs.db"))) << "validating touches no saved progress";
+}
+
+TEST_F(AppRun, ValidateChecksTheBuildListsScenesAsTheStartReadsThem) {
+    write("Scenes",
+          "{\"scenes\": [\n \"Scenes/Start\",\n \"Scenes/Folder\",\n \"Scenes/Gone\",\n"
+          " \"Scenes/Pipe\",\n \"Swatches/Red\"]}");
+    std::filesystem::create_directories(Files::join(root, "Scenes/Folder.json"));
+    ASSERT_EQ(::mkfifo(Files::join(root, "Scenes/Pipe.json").c_str(), 0600), 0);
+    struct Case {
+        const char* scene;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"Folder", "Scenes.json:3: scenes: Scenes/Folder.json is a folder, not a scene file"},
+        {"Gone", "Scenes.json:4: scenes: no file Scenes/Gone.json in the assets"},
+        {"Pipe", "Scenes.json:5: scenes: Scenes/Pipe.json is not a regular file"},
+        {"Red", "Swatches/Red.json:1: a scene file holds an object with \"objects\": [...]"},
+    };
+    std::string out;
+    EXPECT_EQ(run({"--validate"}, &out), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        EXPECT_THAT(out, HasSubstr(c.problem + "\n"));
+        std::string err;
+        EXPECT_NE(run({"--scene", c.scene, "--seconds", "0.1"}, nullptr, &err), 0)
+            << "validate passes no start that fails";
+        EXPECT_THAT(err, HasSubstr(c.problem));
+    }
+    EXPECT_THAT(out, HasSubstr(": 5 problems")) << "and the material read as a scene has an unknown key";
 }
 
 TEST_F(AppRun, StartsTheFirstSceneOrTheOneAskedForAndReportsThePrefs) {

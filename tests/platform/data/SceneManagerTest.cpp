@@ -175,10 +175,11 @@ TEST_F(SceneLoading, TheBuildListFileIsChecked) {
     Files::writeText(file, "// first opens first\n{\"scenes\": [\"Scenes/Loading\", \"Scenes/Game\"]}");
     EXPECT_TRUE(scenes.loadBuildList(file, problems));
     EXPECT_EQ(scenes.buildList(), (std::vector<std::string>{"Scenes/Loading", "Scenes/Game"}));
-    Files::writeText(file, "{\"scenes\": [\"../etc/passwd\", 3]}");
+    Files::writeText(file, "{\"scenes\": [\"../etc/passwd\",\n 3]}");
     EXPECT_FALSE(scenes.loadBuildList(file, problems));
-    EXPECT_THAT(ProblemsText(problems), HasSubstr("not a scene path: \"../etc/passwd\""));
-    EXPECT_THAT(ProblemsText(problems), HasSubstr("not a scene path: 3"));
+    EXPECT_THAT(ProblemsText(problems),
+                HasSubstr("Scenes.json:1: scenes[0]: not a scene path: \"../etc/passwd\""));
+    EXPECT_THAT(ProblemsText(problems), HasSubstr("Scenes.json:2: scenes[1]: not a scene path: 3"));
 }
 
 TEST_F(SceneLoading, ClearingTheWorldUnderALoadDropsIt) {

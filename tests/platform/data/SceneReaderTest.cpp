@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
+
 using namespace platform;
 using data_test::Everything;
 using data_test::Flavor;
@@ -489,6 +492,130 @@ TEST_F(SceneFiles, EveryKindOfErrorIsReportedWhereItIs) {
         Loaded l = load(c.scene);
         EXPECT_THAT(l.texts(), ::testing::Contains(HasSubstr(c.expected)));
     }
+}
+
+// Objects nested `levels` deep, one per line below the first: level k opens on line k + 1.
+std::string NestedScene(int levels) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 1; i < levels; ++i)
+        text += "{\"name\": \"A\", \"children\": [\n";
+    text += "{\"name\": \"A\"}";
+    for (int i = 1; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+std::string RepeatedPath(const std::string& name, int count) {
+    std::string path = name;
+    for (int i = 1; i < count; ++i)
+        path += "/" + name;
+    return path;
+}
+
+TEST_F(SceneFiles, HostileNumbersAndNestingAreLocatedProblemsFoundQuickly) {
+    const ErrorCase cases[] = {
+        {"a number beyond any field",
+         {},
+         "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"component\": \"Everything\",\n \"speed\": "
+         "1e999}]}]}",
+         "Scenes/Test.json:3: number overflow: 1e999 is too large for any field"},
+        {"a number beyond any field in a material file",
+         {{"Swatches/Hot", "{\"color\": \"#FF0000\",\n\"shine\": -1e999}"}},
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"swatch\": "
+         "\"Swatches/Hot\"}]}]}",
+         "A: Everything.swatch: cannot load Swatch \"Swatches/Hot\": Swatches/Hot.json:2: number overflow: "
+         "-1e999 is too large for any field"},
+        {"a number beyond any field in a level",
+         {{"Levels/Cafe", "{\"objects\": [{\"name\": \"Cafe\",\n\n \"position\": [0, 1e400, 0]}]}"}},
+         "{\"objects\": [{\"template\": \"Levels/Cafe\"}]}",
+         "Levels/Cafe.json:3: number overflow: 1e400 is too large for any field"},
+        {"a number beyond a float field",
+         {},
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"swatch\": "
+         "{\"shine\":\n 1e300}}]}]}",
+         "Scenes/Test.json:2: A: Everything.swatch.shine: number overflow: 1e+300 is too large for a float"},
+        {"a position beyond a float",
+         {},
+         "{\"objects\": [{\"name\": \"A\",\n \"position\": [0, -3.5e38, 0]}]}",
+         "Scenes/Test.json:2: A: position: number overflow: -3.5e+38 is too large for a float"},
+        {"a call argument beyond a float",
+         {},
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"component\": \"Everything\", \"onDone\": [\n"
+         "{\"target\": \"A\", \"component\": \"Everything\", \"operation\": \"SetSpeed\", \"arg\": "
+         "1e39}]}]}]}",
+         "Scenes/Test.json:2: A: Everything.onDone[0].arg: number overflow: 1e+39 is too large for a float"},
+        {"text after the scene",
+         {},
+         "{\"objects\": []}\n}",
+         "Scenes/Test.json:2: invalid JSON: syntax error while parsing value - unexpected '}'; expected end "
+         "of input"},
+        {"20,000 nested children",
+         {},
+         NestedScene(20000),
+         "Scenes/Test.json:513: lists and objects nest deeper than 1024 levels"},
+        {"300 nested children",
+         {},
+         NestedScene(300),
+         "Scenes/Test.json:258: " + RepeatedPath("A", 256) + ": objects nest deeper than 256 levels"},
+        {"an object inside a renamed part of an instance",
+         {{"Templates/Cup", "{\"objects\": [{\"name\": \"Cup\", \"children\": [{\"name\": \"Lid\"}]}]}"}},
+         "{\"objects\": [{\"name\": \"Shop\", \"children\": [{\"name\": \"Slot\"},\n"
+         "{\"template\": \"Templates/Cup\", \"name\": \"Slot\", \"overrides\": {\"Lid\": {\"name\": "
+         "\"Top\",\n \"children\": [{\"name\": \"X\", \"layer\": 99}]}}}]}]}",
+         "Scenes/Test.json:3: Shop/Slot[1]/Top/X: layer: wrong value type"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Resources::instance().forget();
+        for (auto& [path, text] : c.files)
+            write(path, text);
+        const auto start = std::chrono::steady_clock::now();
+        Loaded l = load(c.scene);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_THAT(l.texts(), ::testing::Contains(HasSubstr(c.expected)));
+        EXPECT_LT(seconds, 10.0) << "refused long after it was read";
+    }
+}
+
+// A parent of `count` children of one name, each pointing at the next by its indexed path; the last
+// one's count is not a number.
+std::string ManySiblings(int count) {
+    std::string text = "{\"objects\": [{\"name\": \"Shop\", \"children\": [";
+    for (int i = 0; i < count; ++i)
+        text +=
+            std::string(i ? ",\n" : "") +
+            "{\"name\": \"Slot\", \"components\": [{\"component\": \"Everything\", \"target\": \"Shop/Slot[" +
+            std::to_string((i + 1) % count) + "]\"" + (i + 1 == count ? ", \"count\": \"x\"" : "") + "}]}";
+    return text + "]}]}";
+}
+
+TEST_F(SceneFiles, ManySiblingsTakeTimeInProportionToTheirNumber) {
+    auto seconds = [&](int count, const std::string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        Loaded l = load(text);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_THAT(l.texts(), ::testing::ElementsAre(
+                                   "Scenes/Test.json:" + std::to_string(count) + ": Shop/Slot[" +
+                                   std::to_string(count - 1) +
+                                   "]: Everything.count: wrong value type: expected an int, got \"x\""));
+        if (!l.roots.empty()) {
+            SceneObject* shop = l.roots[0];
+            EXPECT_EQ(shop->child(static_cast<size_t>(count) - 1)->getComponent<Everything>()->target.get(),
+                      shop->child(0));
+        }
+        world().clear();
+        return took;
+    };
+    const std::string small = ManySiblings(20'000), large = ManySiblings(200'000);
+    // The quickest of a few small runs, so that a busy machine skews the ratio less.
+    double smallest = seconds(20'000, small);
+    for (int i = 0; i < 2; ++i)
+        smallest = std::min(smallest, seconds(20'000, small));
+    const double ten = seconds(200'000, large);
+    // Ten times the objects: about ten times the work (twenty with a cold cache); the hundredfold of
+    // a quadratic read stands out.
+    EXPECT_LT(ten, 50 * smallest) << "20,000 siblings " << smallest << " s, 200,000 siblings " << ten << " s";
 }
 
 TEST_F(SceneFiles, EveryProblemIsListedNotJustTheFirst) {
