@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -324,12 +325,6 @@ void World::destroy(Component* component) {
     destroyedComponents_.push_back(component);
 }
 
-void World::removeFromParent(SceneObject& object) {
-    auto& list = object.siblings();
-    list.erase(std::remove(list.begin(), list.end(), &object), list.end());
-    object.parent_ = nullptr;
-}
-
 void World::freeObject(SceneObject* object) {
     for (SceneObject* child : object->children_)
         freeObject(child);
@@ -386,8 +381,21 @@ void World::flushDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
                        list.end());
         }
+        // One pass over each sibling list, however many of its objects go: removing them one by one
+        // costs the square of their number when a large scene is thrown away.
+        const std::unordered_set<SceneObject*> queued(objects.begin(), objects.end());
+        std::vector<std::vector<SceneObject*>*> lists;
+        lists.reserve(objects.size());
+        for (SceneObject* o : objects)
+            lists.push_back(&o->siblings());
+        std::sort(lists.begin(), lists.end());
+        lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+        for (std::vector<SceneObject*>* list : lists)
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [&](SceneObject* o) { return queued.count(o) > 0; }),
+                        list->end());
         for (SceneObject* o : objects) {
-            removeFromParent(*o);
+            o->parent_ = nullptr;
             freeObject(o);
         }
     }

@@ -106,7 +106,6 @@ private:
     void disable(Component& c);
     void markDestroyed(SceneObject& object);
     void freeObject(SceneObject* object);
-    void removeFromParent(SceneObject& object);
     SceneObject* copyTree(const SceneObject& original, Scene* scene, SceneObject* parent, bool keepLocalPose,
                           Vec3 position, Quat rotation);
 

@@ -43,6 +43,27 @@ TEST_F(Handles, DestroyingAParentEmptiesTheWholeSubtree) {
     EXPECT_FALSE(deep);
 }
 
+TEST_F(Handles, ObjectsDestroyedTogetherLeaveTheirSiblingsInOrder) {
+    // A parent, one of its children and that child's sibling go in one frame; the rest stay in order.
+    SceneObject* keep = make("keep");
+    SceneObject* parent = make("parent");
+    ObjectRef inside = make("inside", parent);
+    ObjectRef sibling = make("sibling", parent);
+    SceneObject* a = make("a", keep);
+    SceneObject* b = make("b", keep);
+    SceneObject* c = make("c", keep);
+    SceneObject* d = make("d", keep);
+    world().destroy(sibling.get());
+    world().destroy(parent);
+    world().destroy(b);
+    world().destroy(d);
+    step();
+    EXPECT_FALSE(inside);
+    EXPECT_FALSE(sibling);
+    EXPECT_EQ(keep->children(), (std::vector<SceneObject*>{a, c}));
+    EXPECT_EQ(world().activeScene().roots(), (std::vector<SceneObject*>{keep}));
+}
+
 TEST_F(Handles, DefaultAndNullHandlesAreEmpty) {
     EXPECT_FALSE(ObjectRef());
     EXPECT_FALSE(Ref<Marker>(nullptr));
