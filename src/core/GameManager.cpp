@@ -9,6 +9,8 @@
 #include "platform/time/Clock.h"
 #include "player/Cam.h"
 #include "player/Player.h"
+#include "presentation/NotificationMan.h"
+#include "stations/PoolManager.h"
 
 #include <cmath>
 
@@ -33,6 +35,8 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("ThePlayer", &GameManager::ThePlayer);
     t.field("joystick", &GameManager::joystick);
     t.field("Juices", &GameManager::Juices);
+    t.field("notificationMan", &GameManager::notificationMan);
+    t.field("poolman", &GameManager::poolman);
     t.field("modeManager", &GameManager::modeManager);
     t.op("CreateLevel", &GameManager::CreateLevel);
     t.op("OpenMenu", &GameManager::OpenMenu);

@@ -1,5 +1,6 @@
 // Adds the game's own state to the run report: the play flags, the player's pose and the global
-// saved values as the game reads them (missing keys read as their defaults).
+// saved values as the game reads them (missing keys read as their defaults), and every object pool
+// with its size and the number of its objects in use.
 
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
@@ -7,6 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "player/Cam.h"
 #include "player/Player.h"
+#include "stations/PoolManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,16 @@ public:
               keys::NoAds, keys::GameRated, keys::CurrentReviewCounter, keys::Screenshot})
             saved[key] = platform::Prefs::getInt(key);
         out["saved"] = saved;
+        nlohmann::json pools = nlohmann::json::object();
+        if (const PoolManager* pool = gm ? gm->poolman.get() : nullptr) {
+            for (const PoolManager::PoolView& view : pool->AllPools()) {
+                int active = 0;
+                for (const platform::ObjectRef& entry : *view.entries)
+                    active += entry && !entry->isDestroyed() && entry->activeSelf() ? 1 : 0;
+                pools[std::string(view.name)] = {{"size", view.entries->size()}, {"active", active}};
+            }
+        }
+        out["pools"] = pools;
     }
 };
 
