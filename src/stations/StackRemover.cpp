@@ -161,12 +161,15 @@ void StackRemover::Refresh() {
 }
 
 void StackRemover::Save() {
+    // Receivers without a key remember nothing: one shared empty key would hand one receiver's count
+    // to another at the next start.
+    if (prefname.empty()) return;
     platform::Prefs::setInt(prefname, static_cast<int>(Stacks.size()));
 }
 
 void StackRemover::SpawnSaved() {
     const platform::SceneObject* pref = ObjPref.get();
-    if (!pref) return;
+    if (!pref || prefname.empty()) return;
     const int saved = std::min(platform::Prefs::getInt(prefname), MaxSize);
     for (int i = 0; i < saved; ++i) {
         platform::SceneObject* copy = platform::World::instance().copy(*pref, &object());
