@@ -127,16 +127,18 @@ void EmptyCrate(platform::SceneObject& crate, platform::SceneObject& pools) {
 }  // namespace
 
 platform::SceneObject* PoolManager::GetCrate(platform::SceneObject* Parent) {
-    platform::SceneObject* crate = FirstFree(CratePools);
-    if (!crate) return Grow(CratePools, CratePref, Parent);
-    EmptyCrate(*crate, object());
-    crate->setParent(Parent);
-    return crate;
+    return GetCrateFrom(CratePools, CratePref, Parent);
 }
 
 platform::SceneObject* PoolManager::GetSpecialCrate(platform::SceneObject* Parent) {
-    platform::SceneObject* crate = FirstFree(SpecialCratePools);
-    if (!crate) return Grow(SpecialCratePools, SpecialCratePref, Parent);
+    return GetCrateFrom(SpecialCratePools, SpecialCratePref, Parent);
+}
+
+platform::SceneObject* PoolManager::GetCrateFrom(std::vector<platform::ObjectRef>& pool,
+                                                 const platform::ObjectRef& pref,
+                                                 platform::SceneObject* Parent) {
+    platform::SceneObject* crate = FirstFree(pool);
+    if (!crate) return Grow(pool, pref, Parent);
     EmptyCrate(*crate, object());
     crate->setParent(Parent);
     return crate;

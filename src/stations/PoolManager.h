@@ -78,6 +78,8 @@ public:
     std::vector<platform::ObjectRef> IceCreamPools;
 
 private:
+    platform::SceneObject* GetCrateFrom(std::vector<platform::ObjectRef>& pool,
+                                        const platform::ObjectRef& pref, platform::SceneObject* Parent);
     platform::Routine _MoveObj(platform::ObjectRef Which, std::vector<platform::ObjectRef> targets,
                                float duration, platform::Vec3 Finaltarget, float VectorArc, float MinDist);
 };

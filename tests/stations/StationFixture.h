@@ -94,18 +94,20 @@ protected:
 
     // A crate (or a pack) whose grid has `places` slots.
     static platform::SceneObject* CrateTemplate(int places) {
-        platform::SceneObject* crate = Template("Crate");
-        crate->addComponent<game::TheItem>();
-        game::SlotManager* grid = Grid(crate, places);
-        crate->addComponent<game::Crate>()->slotman = grid;
+        platform::SceneObject* crate = Holder("Crate", places);
+        crate->addComponent<game::Crate>()->slotman = crate->getComponent<game::SlotManager>();
         return crate;
     }
     static platform::SceneObject* PackTemplate(int places) {
-        platform::SceneObject* pack = Template("Pack");
-        pack->addComponent<game::TheItem>();
-        game::SlotManager* grid = Grid(pack, places);
-        pack->addComponent<game::ItemManager>()->slotman = grid;
+        platform::SceneObject* pack = Holder("Pack", places);
+        pack->addComponent<game::ItemManager>()->slotman = pack->getComponent<game::SlotManager>();
         return pack;
+    }
+    static platform::SceneObject* Holder(const std::string& name, int places) {
+        platform::SceneObject* holder = Template(name);
+        holder->addComponent<game::TheItem>();
+        Grid(holder, places);
+        return holder;
     }
 
     // The texts of the notification panels alive now.
