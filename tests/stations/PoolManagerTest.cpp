@@ -63,10 +63,10 @@ TEST_F(Pools, TheFixedPoolsAreFilledAtStartAndRunOutWhenEveryEffectIsInUse) {
     pools->Fluidpref = Template("Drop");
     pools->CashSpendPref = Template("Spend");
     step();
-    using Getter = SceneObject* (game::PoolManager::*)();
-    for (auto [list, get] :
-         {std::pair<std::vector<ObjectRef>*, Getter>{&pools->Fluidpools, &game::PoolManager::GetFluidObj},
-          {&pools->CashSpendpools, &game::PoolManager::GetCashSpendObj}}) {
+    for (bool fluid : {true, false}) {
+        SCOPED_TRACE(fluid ? "drops" : "spend effects");
+        const std::vector<ObjectRef>* list = fluid ? &pools->Fluidpools : &pools->CashSpendpools;
+        auto get = [this, fluid] { return fluid ? pools->GetFluidObj() : pools->GetCashSpendObj(); };
         ASSERT_EQ(list->size(), 20u);
         for (const ObjectRef& entry : *list) {
             EXPECT_EQ(entry->parent(), &pools->object());
@@ -74,26 +74,29 @@ TEST_F(Pools, TheFixedPoolsAreFilledAtStartAndRunOutWhenEveryEffectIsInUse) {
         }
         std::vector<SceneObject*> inUse;
         for (int i = 0; i < 20; ++i) {
-            SceneObject* effect = (pools->*get)();
+            SceneObject* effect = get();
             ASSERT_NE(effect, nullptr) << i;
             effect->setActive(true);
             inUse.push_back(effect);
         }
-        EXPECT_EQ((pools->*get)(), nullptr);
+        EXPECT_EQ(get(), nullptr);
         inUse[7]->setActive(false);
-        EXPECT_EQ((pools->*get)(), inUse[7]);
+        EXPECT_EQ(get(), inUse[7]);
         EXPECT_EQ(list->size(), 20u) << "a fixed pool never grows";
     }
 }
 
 TEST_F(Pools, AReusedCrateComesBackEmptyAndItsOldItemsAreFreeAgain) {
-    using Getter = SceneObject* (game::PoolManager::*)(SceneObject*);
-    for (Getter get : {&game::PoolManager::GetCrate, &game::PoolManager::GetSpecialCrate}) {
+    for (bool special : {false, true}) {
+        SCOPED_TRACE(special ? "special" : "plain");
+        auto get = [this, special](SceneObject* parent) {
+            return special ? pools->GetSpecialCrate(parent) : pools->GetCrate(parent);
+        };
         pools->CratePref = CrateTemplate(3);
         pools->SpecialCratePref = CrateTemplate(3);
         pools->FillablePools.clear();
         step();
-        SceneObject* crate = (pools->*get)(nullptr);
+        SceneObject* crate = get(nullptr);
         game::SlotManager* grid = crate->getComponent<game::Crate>()->slotman.get();
         SceneObject* melonPref = Produce("Melon", JuiceColor::WaterMellon);
         std::vector<SceneObject*> held;
@@ -107,7 +110,7 @@ TEST_F(Pools, AReusedCrateComesBackEmptyAndItsOldItemsAreFreeAgain) {
         crate->setActive(false);
 
         SceneObject* truck = make("Truck");
-        EXPECT_EQ((pools->*get)(truck), crate);
+        EXPECT_EQ(get(truck), crate);
         EXPECT_EQ(crate->parent(), truck);
         EXPECT_EQ(grid->GetAssignedSlots(), 0);
         for (SceneObject* melon : held) {
