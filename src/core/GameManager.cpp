@@ -13,6 +13,7 @@
 #include "presentation/NotificationMan.h"
 #include "presentation/NotificationSound.h"
 #include "services/Analytics_Man.h"
+#include "stations/PoolManager.h"
 
 #include <cmath>
 
@@ -41,6 +42,7 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("notificationMan", &GameManager::notificationMan);
     t.field("analytics_Man", &GameManager::analytics_Man);
     t.field("TheSoundMan", &GameManager::TheSoundMan);
+    t.field("poolman", &GameManager::poolman);
     t.field("modeManager", &GameManager::modeManager);
     t.op("CreateLevel", &GameManager::CreateLevel);
     t.op("OpenMenu", &GameManager::OpenMenu);

@@ -1,6 +1,6 @@
 // Adds the game's own state to the run report: the play flags, the player's pose and the global
-// saved values as the game reads them (missing keys read as their defaults), and the texts of the
-// notifications on screen.
+// saved values as the game reads them (missing keys read as their defaults), the texts of the
+// notifications on screen, and every object pool with its size and the number of its objects in use.
 
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
@@ -11,6 +11,7 @@
 #include "player/Cam.h"
 #include "player/Player.h"
 #include "presentation/NotificationUi.h"
+#include "stations/PoolManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,16 @@ public:
             if (!panel->isDestroyed())
                 notifications.push_back(panel->DetailsText ? panel->DetailsText->text() : std::string());
         out["notifications"] = notifications;
+        nlohmann::json pools = nlohmann::json::object();
+        if (const PoolManager* pool = gm ? gm->poolman.get() : nullptr) {
+            for (const PoolManager::PoolView& view : pool->AllPools()) {
+                int active = 0;
+                for (const platform::ObjectRef& entry : *view.entries)
+                    active += entry && !entry->isDestroyed() && entry->activeSelf() ? 1 : 0;
+                pools[std::string(view.name)] = {{"size", view.entries->size()}, {"active", active}};
+            }
+        }
+        out["pools"] = pools;
     }
 };
 

@@ -1,0 +1,228 @@
+#include "stations/PoolManager.h"
+
+#include "platform/scene/World.h"
+#include "platform/time/Clock.h"
+#include "player/Hop.h"
+#include "player/TheItem.h"
+#include "stations/Crate.h"
+#include "stations/Cup.h"
+#include "stations/JuiceShow.h"
+#include "stations/Slot.h"
+#include "stations/SlotManager.h"
+#include "stations/SlotOwner.h"
+#include "stations/Tank.h"
+
+namespace game {
+
+ORBIT_REGISTER(PoolManager)
+
+void PoolManager::declare(platform::TypeBuilder<PoolManager>& t) {
+    t.field("PoolSize", &PoolManager::PoolSize);
+    t.field("Fluidpref", &PoolManager::Fluidpref);
+    t.field("Fluidpools", &PoolManager::Fluidpools);
+    t.field("CashSpendPref", &PoolManager::CashSpendPref);
+    t.field("CashSpendpools", &PoolManager::CashSpendpools);
+    t.field("NpcPref", &PoolManager::NpcPref);
+    t.field("CashPref", &PoolManager::CashPref);
+    t.field("CupPref", &PoolManager::CupPref);
+    t.field("CratePref", &PoolManager::CratePref);
+    t.field("SpecialCratePref", &PoolManager::SpecialCratePref);
+    t.field("CarCratePref", &PoolManager::CarCratePref);
+    t.field("NpcCarPref", &PoolManager::NpcCarPref);
+    t.field("IceCreamPref", &PoolManager::IceCreamPref);
+    t.field("NpcPool", &PoolManager::NpcPool);
+    t.field("NpcCarPool", &PoolManager::NpcCarPool);
+    t.field("CashPools", &PoolManager::CashPools);
+    t.field("CupPools", &PoolManager::CupPools);
+    t.field("CratePools", &PoolManager::CratePools);
+    t.field("SpecialCratePools", &PoolManager::SpecialCratePools);
+    t.field("FillablePools", &PoolManager::FillablePools);
+    t.field("CarCratePools", &PoolManager::CarCratePools);
+    t.field("IceCreamPools", &PoolManager::IceCreamPools);
+    t.op("GetIceCreamPref", &PoolManager::GetIceCreamPref);
+    t.op("GetCashSpendObj", &PoolManager::GetCashSpendObj);
+    t.op("GetFluidObj", &PoolManager::GetFluidObj);
+}
+
+namespace {
+
+// The first entry whose own active flag is off. Entries destroyed by their users stay in the list
+// and are passed over.
+template <class Accept>
+platform::SceneObject* FirstFree(const std::vector<platform::ObjectRef>& pool, Accept accept) {
+    for (const platform::ObjectRef& entry : pool) {
+        platform::SceneObject* object = entry.get();
+        if (object && !object->isDestroyed() && !object->activeSelf() && accept(*object)) return object;
+    }
+    return nullptr;
+}
+platform::SceneObject* FirstFree(const std::vector<platform::ObjectRef>& pool) {
+    return FirstFree(pool, [](const platform::SceneObject&) { return true; });
+}
+
+platform::SceneObject* Grow(std::vector<platform::ObjectRef>& pool, const platform::ObjectRef& pref,
+                            platform::SceneObject* parent) {
+    if (!pref) return nullptr;
+    platform::SceneObject* copy = platform::World::instance().copy(*pref, parent);
+    pool.push_back(copy->ref());
+    return copy;
+}
+
+JuiceColor KindOf(const platform::SceneObject& item) {
+    const JuiceShow* tag = item.getComponent<JuiceShow>();
+    return tag ? tag->type : JuiceColor::None;
+}
+
+}  // namespace
+
+void PoolManager::onStart() {
+    platform::World& world = platform::World::instance();
+    for (auto [pref, pool] :
+         {std::pair{&Fluidpref, &Fluidpools}, std::pair{&CashSpendPref, &CashSpendpools}}) {
+        if (!*pref) continue;
+        for (int i = 0; i < PoolSize; ++i) {
+            platform::SceneObject* copy = world.copy(**pref, &object());
+            copy->setActive(false);
+            pool->push_back(copy->ref());
+        }
+    }
+}
+
+platform::SceneObject* PoolManager::GetCash(platform::SceneObject* Parent) {
+    platform::SceneObject* cash = FirstFree(CashPools);
+    if (!cash) return Grow(CashPools, CashPref, Parent);
+    cash->setLocalScale(platform::Vec3(1));
+    cash->setParent(Parent);
+    return cash;
+}
+
+platform::SceneObject* PoolManager::GetCup(platform::SceneObject* Parent) {
+    platform::SceneObject* cup = FirstFree(CupPools);
+    if (!cup) return Grow(CupPools, CupPref, Parent);
+    if (TheItem* item = cup->getComponent<TheItem>()) item->ActiveStep = Step::Empty;
+    if (Cup* look = cup->getComponent<Cup>()) look->Refresh(Step::Empty);
+    if (Tank* drink = cup->getComponent<Tank>()) drink->ResetTank();
+    cup->setLocalScale(platform::Vec3(1));
+    cup->setParent(Parent);
+    return cup;
+}
+
+namespace {
+
+// What a crate held when it was switched off goes back to its own pool, out of the crate's slots.
+void EmptyCrate(platform::SceneObject& crate, platform::SceneObject& pools) {
+    const Crate* tag = crate.getComponent<Crate>();
+    SlotManager* grid = tag ? tag->slotman.get() : nullptr;
+    if (!grid) return;
+    for (const platform::Ref<Slot>& slot : grid->Slots) {
+        platform::SceneObject* occupant = slot ? slot->TheOwner.get() : nullptr;
+        if (!occupant) continue;
+        occupant->setActive(false);
+        occupant->setParent(&pools);
+        if (SlotOwner* owner = occupant->getComponent<SlotOwner>()) owner->TargetSlot.reset();
+        slot->TheOwner.reset();
+    }
+}
+
+}  // namespace
+
+platform::SceneObject* PoolManager::GetCrate(platform::SceneObject* Parent) {
+    return GetCrateFrom(CratePools, CratePref, Parent);
+}
+
+platform::SceneObject* PoolManager::GetSpecialCrate(platform::SceneObject* Parent) {
+    return GetCrateFrom(SpecialCratePools, SpecialCratePref, Parent);
+}
+
+platform::SceneObject* PoolManager::GetCrateFrom(std::vector<platform::ObjectRef>& pool,
+                                                 const platform::ObjectRef& pref,
+                                                 platform::SceneObject* Parent) {
+    platform::SceneObject* crate = FirstFree(pool);
+    if (!crate) return Grow(pool, pref, Parent);
+    EmptyCrate(*crate, object());
+    crate->setParent(Parent);
+    return crate;
+}
+
+platform::SceneObject* PoolManager::GetCarCrate(platform::SceneObject* Parent) {
+    platform::SceneObject* pack = FirstFree(CarCratePools);
+    if (!pack) return Grow(CarCratePools, CarCratePref, Parent);
+    pack->setParent(Parent);
+    return pack;
+}
+
+platform::SceneObject* PoolManager::GetNpc(platform::SceneObject* TheParent) {
+    platform::SceneObject* npc = FirstFree(NpcPool);
+    if (!npc) return Grow(NpcPool, NpcPref, TheParent);
+    npc->setParent(TheParent);
+    npc->setActive(true);
+    return npc;
+}
+
+platform::SceneObject* PoolManager::GetNpcCar(platform::SceneObject* TheParent) {
+    platform::SceneObject* car = FirstFree(NpcCarPool);
+    if (!car) return Grow(NpcCarPool, NpcCarPref, TheParent);
+    car->setActive(true);
+    return car;
+}
+
+platform::SceneObject* PoolManager::GetIceCreamPref() {
+    platform::SceneObject* scoop = FirstFree(IceCreamPools);
+    return scoop ? scoop : Grow(IceCreamPools, IceCreamPref, &object());
+}
+
+platform::SceneObject* PoolManager::GetFillable(platform::SceneObject* ThePref,
+                                                platform::SceneObject* Parent) {
+    if (!ThePref) return nullptr;
+    const JuiceColor kind = KindOf(*ThePref);
+    platform::SceneObject* item = FirstFree(
+        FillablePools, [kind](const platform::SceneObject& entry) { return KindOf(entry) == kind; });
+    if (!item) return Grow(FillablePools, ThePref->ref(), Parent);
+    item->setParent(Parent);
+    return item;
+}
+
+platform::SceneObject* PoolManager::GetCashSpendObj() {
+    return FirstFree(CashSpendpools);
+}
+
+platform::SceneObject* PoolManager::GetFluidObj() {
+    return FirstFree(Fluidpools);
+}
+
+void PoolManager::MoveObj(platform::SceneObject* Which, const std::vector<platform::ObjectRef>& targets,
+                          float duration, platform::Vec3 Finaltarget, float VectorArc, float MinDist) {
+    if (Which) startRoutine(_MoveObj(Which->ref(), targets, duration, Finaltarget, VectorArc, MinDist));
+}
+
+platform::Routine PoolManager::_MoveObj(platform::ObjectRef Which, std::vector<platform::ObjectRef> targets,
+                                        float duration, platform::Vec3 Finaltarget, float VectorArc,
+                                        float MinDist) {
+    Hop hop{duration, VectorArc, MinDist};
+    while (Which) {
+        hop.Step(*Which, Finaltarget, platform::Time::deltaTime());
+        // Unlike an item's flight, either reaching the point or running out of time ends it.
+        if (platform::math::Distance(Which->position(), Finaltarget) < MinDist || hop.elapsed > duration) {
+            Which->setActive(false);
+            co_return;
+        }
+        if (targets.size() >= 2 && targets[0]) Which->lookAt(targets[0]->position());
+        co_await platform::WaitSeconds(1e-6f);
+    }
+}
+
+std::vector<PoolManager::PoolView> PoolManager::AllPools() const {
+    return {{"Customer", &NpcPool},
+            {"Car", &NpcCarPool},
+            {"Cash", &CashPools},
+            {"Cup", &CupPools},
+            {"Crate", &CratePools},
+            {"SpecialCrate", &SpecialCratePools},
+            {"TrayItem", &FillablePools},
+            {"Pack", &CarCratePools},
+            {"IceCream", &IceCreamPools},
+            {"FluidDrop", &Fluidpools},
+            {"SpendEffect", &CashSpendpools}};
+}
+
+}  // namespace game

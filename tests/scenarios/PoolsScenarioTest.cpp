@@ -1,0 +1,69 @@
+// The shipped game, headless: the run report lists every object pool, the first cafe has its output
+// tray and dustbin, and cups saved on the tray come back from the cup pool after a restart.
+
+#include "scenarios/GameRun.h"
+
+#include "platform/prefs/PrefStore.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+using testing_support::FreshFolder;
+using testing_support::RunGame;
+
+namespace {
+
+// The output tray of the first cafe (level 1): the fourth child of the production side, which is the
+// eighth child of the cafe.
+constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
+
+TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
+    auto run = RunGame({"--seconds", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& pools = run.report["pools"];
+    for (const char* name : {"Customer", "Car", "Cash", "Cup", "Crate", "SpecialCrate", "TrayItem", "Pack",
+                             "IceCream", "FluidDrop", "SpendEffect"})
+        EXPECT_TRUE(pools.contains(name)) << name;
+    for (const char* fixed : {"FluidDrop", "SpendEffect"}) {
+        EXPECT_EQ(pools[fixed]["size"], 20) << fixed;
+        EXPECT_EQ(pools[fixed]["active"], 0) << fixed;
+    }
+    EXPECT_EQ(pools["Cup"]["size"], 0);
+    const auto& components = run.report["components"];
+    EXPECT_EQ(components["SlotManager"], 1);
+    EXPECT_EQ(components["Slot"], 9);
+    EXPECT_EQ(components["StackRemover"], 1);
+    EXPECT_EQ(components.value("Cup", 0), 0);
+    EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
+}
+
+TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
+    struct Case {
+        int saved;
+        int shown;
+    };
+    for (Case c : {Case{4, 4}, Case{12, 9}}) {
+        SCOPED_TRACE(c.saved);
+        const std::string dir = FreshFolder("pools-" + std::to_string(c.saved));
+        {
+            platform::PrefStore store;
+            ASSERT_TRUE(store.open(dir + "/prefs.db"));
+            store.setInt(kTrayKey, c.saved);
+            store.close();
+        }
+        auto run = RunGame(
+            {}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray 2.2\n", dir);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto& r = run.report;
+        EXPECT_EQ(r["pools"]["Cup"]["size"], c.shown);
+        EXPECT_EQ(r["pools"]["Cup"]["active"], c.shown);
+        EXPECT_EQ(r["components"]["Cup"], c.shown);
+        const auto& p = r["player"]["position"];
+        EXPECT_LE(std::hypot(p[0].get<double>() + 7, p[2].get<double>() - 1.5), 2.2)
+            << "the player walked to the tray";
+        EXPECT_EQ(r["prefs"][kTrayKey]["value"], c.saved) << "restoring does not rewrite the count";
+    }
+}
+
+}  // namespace
