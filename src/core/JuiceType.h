@@ -5,6 +5,8 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/render/Material.h"
 
+#include <vector>
+
 namespace game {
 
 enum class JuiceColor {
@@ -32,5 +34,8 @@ struct JuiceType {
     platform::AssetPtr<platform::Material> FloorMat;  // what a tank of this kind shows
     platform::AssetPtr<platform::Material> CupWrap;   // cup wrapper
 };
+
+// The first row of `table` describing `which`, or null.
+const JuiceType* FindJuice(const std::vector<JuiceType>& table, JuiceColor which);
 
 }  // namespace game

@@ -17,7 +17,6 @@ void ModeManager::declare(platform::TypeBuilder<ModeManager>& t) {
 void ModeManager::OpenGameplay() {
     if (GameplayWorld) GameplayWorld->setActive(true);
     platform::RenderSettings::instance().fog = false;
-    // The offline earnings panel joins here once it exists.
 }
 
 void ModeManager::OpenPlanets() {

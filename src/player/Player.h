@@ -18,6 +18,7 @@ namespace game {
 class ActionArea;
 class HandCart;
 class HandsArea;
+class HoverBoard;
 class Stack;
 
 enum class Type { Player, Npc };
@@ -67,6 +68,10 @@ public:
 private:
     void Hoverboard();
     platform::SceneObject* RigRoot() const;
+
+    // The board component of TheHoverBoard, looked up again only when TheHoverBoard changes.
+    platform::Ref<HoverBoard> board_;
+    platform::ObjectRef boardSource_;
 };
 
 }  // namespace game
