@@ -1,5 +1,7 @@
 #include "core/JuiceType.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 namespace game {
 
 void JuiceType::declare(platform::RecordBuilder<JuiceType>& r) {

@@ -2,10 +2,15 @@
 
 // The product kinds and the material table the game manager keeps per kind.
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/Enum.h"
 #include "platform/render/Material.h"
 
 #include <vector>
+
+namespace platform {
+template <class R>
+class RecordBuilder;
+}
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "core/ModeManager.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/GameManager.h"
 #include "platform/render/RenderSettings.h"
 

@@ -1,5 +1,7 @@
 #include "player/Cam.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/GameManager.h"
 #include "core/UiMan.h"
 #include "platform/render/Camera.h"

@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/ActionArea.h"
 #include "core/GameManager.h"
 #include "core/UiMan.h"

@@ -4,7 +4,7 @@
 // a direction in the camera rig's frame, moves through the character mover, faces its way, drives the
 // run animation, runs the timed hoverboard and returns to the origin after a fall out of the world.
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/Enum.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
