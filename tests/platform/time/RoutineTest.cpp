@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/UnknownNames.h"
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/time/DelayedCalls.h"
@@ -167,9 +168,11 @@ TEST_F(DelayedCallsTest, DieWithTheirComponent) {
 
 TEST_F(DelayedCallsTest, AnUnknownOperationIsReported) {
     auto* w = make("w")->addComponent<Worker>();
+    testing_support::ExpectUnknownNames unknown;
     Log::Capture log;
     w->invokeLater("Nope", 0);
     EXPECT_TRUE(log.contains("Nope"));
+    ASSERT_EQ(unknown.names().size(), 1u);
     EXPECT_EQ(world().delayedCalls().count(), 0u);
 }
 
