@@ -1,7 +1,7 @@
 #pragma once
 
 // A fed animal of the zoo. A fill timer under it is its feeding gauge, which turns the close camera
-// toward the animal while it is worked; happiness, meals and emotions come with the zoo.
+// toward the animal while it is worked.
 
 #include "platform/scene/Component.h"
 

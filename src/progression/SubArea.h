@@ -1,7 +1,6 @@
 #pragma once
 
-// A region of a level whose plants are gated: they are never harvested while it is locked. So far it
-// holds the flag the plant rules read; its progress and set-up come with the unlocks.
+// A region of a level whose plants are gated: they are never harvested while it is locked.
 
 #include "platform/scene/Component.h"
 

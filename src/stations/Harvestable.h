@@ -1,8 +1,7 @@
 #pragma once
 
-// A plant whose fruit a harvester pulls off. So far it holds what the game manager's plant rules read
-// (its fruit left, its used-up flag) and its regrowth; harvesting and its display come with the
-// harvester.
+// A plant whose fruit a harvester pulls off: the fruit left on it, whether it is used up, and its
+// regrowth.
 
 #include "platform/scene/Component.h"
 

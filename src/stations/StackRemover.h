@@ -1,8 +1,7 @@
 #pragma once
 
 // A station input that takes items from a carried stack: a counter's shelf, the blender's hopper, a
-// dustbin, an animal's trough. So far it holds where its items are lined up; taking and lining up
-// come with the carrying work of the stations.
+// dustbin, an animal's trough.
 
 #include "platform/scene/Component.h"
 

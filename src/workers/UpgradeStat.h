@@ -1,8 +1,7 @@
 #pragma once
 
 // One group of upgrade levels (the player, the cashier, the workers, the harvesting workers), each
-// level 0..5. So far it holds the levels its consumers read; raising and saving them come with the
-// upgrade panel.
+// level 0..5.
 
 #include "platform/scene/Component.h"
 
