@@ -1,5 +1,7 @@
 #include "core/ActionArea.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/Timer.h"
 #include "platform/time/Clock.h"
 

@@ -3,7 +3,6 @@
 // A spinning indicator (a crank, a wheel) that turns while the player works it; stations ask whether
 // it was worked in the last tenth of a second.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -1,16 +1,21 @@
 #pragma once
 
 // The one central component of the game scene: the registry every other component reaches the
-// managers through, the play-state flags, input routing to the player, the start-up order, the
-// material table per product kind and the regrowth rule for harvested plants.
+// managers through, the play-state flags and the start-up order. The material table, the plant rules
+// and the input routing it applies live in JuiceType, HarvestRules and InputRouting.
+//
+// The registry names managers of every layer of the game; it reaches those above the core through
+// forward declarations only, and a reference stays empty while its manager is not in the scene.
 
 #include "core/JuiceType.h"
 #include "core/SoundType.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
-#include "platform/ui/Joystick.h"
 
 #include <vector>
+
+namespace platform {
+class Joystick;
+}
 
 namespace game {
 
@@ -21,8 +26,6 @@ class NotificationMan;
 class NotificationSound;
 class Player;
 class UiMan;
-
-// Managers whose components join the game later: their references stay empty until then.
 class Ads_Manager;
 class CashMan;
 class GameReview;
@@ -58,11 +61,9 @@ public:
 
     void PlaySound(SoundType Which);
 
-    // --- harvested plants. Plants are reached through their declared fields and operations
-    // (IsUsed, Parts, ResetUsed; a sub-area's Unlocked), so these work with whatever plant
-    // component the level carries.
-    void ResetHarvestable(platform::Component* Which, float TheT);
-    platform::Component* GetRandomHarvestable(platform::SceneObject* Checker) const;
+    // --- harvested plants (HarvestRules)
+    void ResetHarvestable(Harvestable* Which, float TheT);
+    Harvestable* GetRandomHarvestable(platform::SceneObject* Checker) const;
 
     // --- moments
     void onCreate() override;
@@ -94,9 +95,6 @@ public:
     platform::Ref<NewAreaShow> newareashow;
     platform::Ref<TasksMan> tasksMan;
     platform::Ref<GameReview> _GameReview;
-
-private:
-    const JuiceType* FindJuice(JuiceColor which) const;
 };
 
 }  // namespace game

@@ -39,9 +39,7 @@ public:
             out["camera"] = {{"position", {p.x, p.y, p.z}}};
         }
         nlohmann::json saved = nlohmann::json::object();
-        for (const char* key :
-             {keys::TotalCoins, keys::ActiveLevel, keys::ActiveTask, keys::TasksActivated, keys::Tutorial,
-              keys::NoAds, keys::GameRated, keys::CurrentReviewCounter, keys::Screenshot})
+        for (const char* key : keys::kGlobalIntKeys)
             saved[key] = platform::Prefs::getInt(key);
         out["saved"] = saved;
         // The text of every notification panel alive at exit, oldest first.

@@ -1,13 +1,21 @@
 #pragma once
 
-// The game manager's two rules over harvested plants, on plain positions and flags so that they hold
-// whatever the plant component looks like.
+// The game manager's two rules over harvested plants: which waiting plant regrows, and which plant
+// is the nearest one to harvest. The choices are made on plain positions and flags, so that their
+// order and ties stay visible apart from the scene.
 
 #include "platform/math/Math.h"
+#include "platform/scene/Handle.h"
 
 #include <vector>
 
+namespace platform {
+class SceneObject;
+}
+
 namespace game {
+
+class Harvestable;
 
 // Regrowth: with at least 10 plants waiting, the one farthest from the player beyond 10 units
 // regrows (ties keep the earlier). Returns its index in `waiting`, or -1.
@@ -23,5 +31,13 @@ struct PlantCandidate {
 // Nearest plant that can be harvested, within 1000 units of `from` (ties keep the earlier).
 // Returns its index, or -1.
 int PickNearestPlant(const std::vector<PlantCandidate>& plants, platform::Vec3 from);
+
+// Adds `which` to the waiting plants and regrows the one the rule picks, measured from `player`
+// (nothing regrows without a player).
+void RegrowHarvestable(std::vector<platform::Ref<Harvestable>>& waiting, Harvestable& which,
+                       const platform::SceneObject* player);
+
+// The nearest plant on an active object that can be harvested, or null.
+Harvestable* NearestHarvestable(platform::Vec3 from);
 
 }  // namespace game

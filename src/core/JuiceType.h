@@ -2,8 +2,15 @@
 
 // The product kinds and the material table the game manager keeps per kind.
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/Enum.h"
 #include "platform/render/Material.h"
+
+#include <vector>
+
+namespace platform {
+template <class R>
+class RecordBuilder;
+}
 
 namespace game {
 
@@ -32,5 +39,8 @@ struct JuiceType {
     platform::AssetPtr<platform::Material> FloorMat;  // what a tank of this kind shows
     platform::AssetPtr<platform::Material> CupWrap;   // cup wrapper
 };
+
+// The first row of `table` describing `which`, or null.
+const JuiceType* FindJuice(const std::vector<JuiceType>& table, JuiceColor which);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "core/ModeManager.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/GameManager.h"
 #include "platform/render/RenderSettings.h"
 
@@ -17,7 +19,6 @@ void ModeManager::declare(platform::TypeBuilder<ModeManager>& t) {
 void ModeManager::OpenGameplay() {
     if (GameplayWorld) GameplayWorld->setActive(true);
     platform::RenderSettings::instance().fog = false;
-    // The offline earnings panel joins here once it exists.
 }
 
 void ModeManager::OpenPlanets() {

@@ -2,7 +2,6 @@
 
 // Gameplay world or planets world: which root is shown and whether fog is on.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -1,13 +1,40 @@
 #pragma once
 
-// Every preference key of the game is composed here, next to nothing else, so that the format of
-// saved progress is visible in one place. Numbers are plain decimal; parts are joined only by the
-// literal text shown. Each owning component calls the function named after its key.
+// The global preference keys, and the rule every composed key follows: numbers in plain decimal
+// without leading zeros, parts joined only by the literal text given. A component that owns
+// composed keys declares their composition beside itself (a free function named after the key next
+// to the component) and builds them with Compose; the keys below stay here until their owners exist.
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace game::keys {
+
+namespace detail {
+inline void Append(std::string& out, std::string_view text) {
+    out += text;
+}
+inline void Append(std::string& out, const char* text) {
+    out += text;
+}
+inline void Append(std::string& out, const std::string& text) {
+    out += text;
+}
+template <class N>
+requires std::is_integral_v<N>
+void Append(std::string& out, N number) {
+    out += std::to_string(number);
+}
+}  // namespace detail
+
+// Joins numbers (decimal) and texts (as they stand) into one key.
+template <class... Parts>
+std::string Compose(const Parts&... parts) {
+    std::string out;
+    (detail::Append(out, parts), ...);
+    return out;
+}
 
 // Global keys (int unless noted).
 inline constexpr const char* TotalCoins = "TotalCoins";
@@ -22,15 +49,16 @@ inline constexpr const char* CurrentReviewCounter = "CurrentReviewCounter";
 inline constexpr const char* Screenshot = "Screenshot";
 inline constexpr const char* DefaultPlanetName = "Planet_0";
 
-// A plant's used-up flag (int). subArea < 0: the plant lies in no sub-area.
-std::string HarvestableKey(int level, int subArea, int childIndex);
+// Every global key above that holds an int, in the order of the saved-state table.
+inline constexpr const char* kGlobalIntKeys[] = {
+    TotalCoins, ActiveLevel, ActiveTask, TasksActivated,       FirstTestDriveStart,
+    Tutorial,   NoAds,       GameRated,  CurrentReviewCounter, Screenshot,
+};
+
 // A tank's fill (float).
 std::string TankFillKey(int level, int childIndex);
 // A slot grid's occupied count (int): "2_3_1__SavedSlots_Cash1".
 std::string SavedSlotsKey(int level, int parentIndex, int ownIndex, std::string_view namePart);
-// An upgrade level (int, 0..5) of one group.
-enum class UpgradeKind { Capacity, Speed, HarvestSpeed, HandCartCapacity };
-std::string UpgradeKey(int level, std::string_view group, UpgradeKind kind);
 // An unlockable's bought flag (int) and the cash poured into it (float).
 std::string UnlockKey(int level, int parentIndex, int ownIndex, std::string_view baseName);
 std::string SavedCostKey(std::string_view unlockKey);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/Enum.h"
 
 namespace game {
 

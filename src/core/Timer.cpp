@@ -1,10 +1,14 @@
 #include "core/Timer.h"
 
 #include "core/GameManager.h"
-#include "platform/reflect/ByName.h"
+#include "customers/Animal.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/UiImage.h"
 #include "player/Cam.h"
+#include "stations/StackRemover.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -27,31 +31,47 @@ void Timer::declare(platform::TypeBuilder<Timer>& t) {
 
 namespace {
 
-// A timer under an animal is its feeding gauge: the camera turns toward the animal's feeding point
-// (the stack position of the receiver above the timer) while it is worked. Both components are found
-// by name, so this takes effect as soon as the zoo is in the game.
-void LookAtAnimal(Timer& timer) {
-    if (!platform::FindComponentInParents(timer.object(), "Animal")) return;
-    GameManager* gm = GameManager::instance.get();
-    Cam* cam = gm ? gm->cam.get() : nullptr;
-    platform::Component* receiver = platform::FindComponentInParents(timer.object(), "StackRemover");
-    if (!cam || !receiver) return;
-    const platform::ObjectRef* feedingPoint =
-        platform::FieldValue<platform::ObjectRef>(*receiver, "StackPos");
-    if (feedingPoint && *feedingPoint) cam->AnimalView(feedingPoint->get());
+// The timestamps are float fields, so one set a whole number of frames ahead lands a rounding error
+// either side of that frame. Anything this close counts as the same moment: far below a frame, above
+// float rounding for sessions of hours.
+double Tolerance(double now) {
+    return 1e-4 + now * 1e-6;
+}
+bool Later(double a, double b) {
+    return a > b + Tolerance(std::max(a, b));
 }
 
 }  // namespace
 
+void Timer::onStart() {
+    FindFeedingPoint();
+    Refresh();
+}
+
+void Timer::FindFeedingPoint() {
+    looked_ = true;
+    feedingReceiver_.reset();
+    if (getComponentInParent<Animal>()) feedingReceiver_ = getComponentInParent<StackRemover>();
+}
+
 void Timer::AddTime() {
-    const float now = platform::Time::time();
-    LookAtAnimal(*this);
-    resettimestamp = now + 0.5f;
+    const double now = platform::Time::timeExact();
+    if (!looked_) FindFeedingPoint();
+    // A timer under an animal is its feeding gauge: the close camera turns toward the feeding point.
+    if (StackRemover* receiver = feedingReceiver_.get()) {
+        GameManager* gm = GameManager::instance.get();
+        if (Cam* cam = gm ? gm->cam.get() : nullptr; cam && receiver->StackPos)
+            cam->AnimalView(receiver->StackPos.get());
+    }
+    resettimestamp = static_cast<float>(now + 0.5);
     if (AutoReset_Off_Platform) _Autoreset();
     // A full gauge (AutoReset off) stays full and is not redrawn.
     if (TheTime >= MaxTime) return;
-    TheTime += platform::Time::deltaTime();
-    if (TheTime >= MaxTime) {
+    if (static_cast<float>(worked_) != TheTime) worked_ = TheTime;
+    worked_ += platform::Time::deltaTime();
+    TheTime = static_cast<float>(worked_);
+    if (worked_ >= MaxTime - 1e-6 * std::max(1.0f, MaxTime)) {
+        TheTime = std::max(TheTime, MaxTime);
         finishAction.invoke();
         if (AutoReset) TheTime = 0;
     }
@@ -68,15 +88,15 @@ void Timer::Refresh() {
 }
 
 void Timer::_Autoreset() {
-    const float now = platform::Time::time();
-    if (now > resettimestamp) {
+    const double now = platform::Time::timeExact();
+    if (Later(now, resettimestamp)) {
         TheTime = 0;
         Refresh();
         return;
     }
-    if (autoresettimestamp > now) return;
-    autoresettimestamp = now + 0.1f;
-    invoke("_Autoreset", 1.0f);
+    if (Later(autoresettimestamp, now)) return;
+    autoresettimestamp = static_cast<float>(now + 0.1);
+    invokeLater("_Autoreset", 1.0f);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 // its finish list when full, and empties on its own between 0.5 s and about 1.5 s after the work stops.
 
 #include "platform/reflect/CallbackList.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -12,6 +11,8 @@ class UiImage;
 }
 
 namespace game {
+
+class StackRemover;
 
 class Timer : public platform::Component {
     ORBIT_COMPONENT(Timer, platform::Component)
@@ -24,7 +25,7 @@ public:
     void Refresh();
     void _Autoreset();
 
-    void onStart() override { Refresh(); }
+    void onStart() override;
 
     platform::Ref<platform::UiImage> FillImg;
     float MaxTime = 1;                   // seconds of work to fill
@@ -34,6 +35,16 @@ public:
     float resettimestamp = 0;            // work counts as ongoing until then
     platform::CallbackList finishAction;
     float autoresettimestamp = 0;  // earliest time the next delayed check may be scheduled
+
+private:
+    void FindFeedingPoint();
+
+    // Work time kept in double, so that a gauge worked for its MaxTime is full on the frame it
+    // should be; TheTime mirrors it, and a TheTime set from outside is taken over.
+    double worked_ = 0;
+    // Set when the timer lies under an animal: the receiver whose stack position is the feeding point.
+    platform::Ref<StackRemover> feedingReceiver_;
+    bool looked_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {
@@ -9,7 +8,7 @@ namespace game {
 class UIState : public platform::Component {
     ORBIT_COMPONENT(UIState, platform::Component)
 public:
-    static void declare(platform::TypeBuilder<UIState>& t) { t.field("logScroller", &UIState::logScroller); }
+    static void declare(platform::TypeBuilder<UIState>& t);
 
     platform::ObjectRef logScroller;
 };

@@ -1,5 +1,7 @@
 #include "core/UiMan.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/GameManager.h"
 #include "core/ModeManager.h"
 #include "player/Player.h"

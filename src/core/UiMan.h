@@ -2,7 +2,6 @@
 
 // Switches the top-level screen panels on and off. A panel is an object: showing it is activating it.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -1,11 +1,14 @@
 #include "player/Cam.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/GameManager.h"
 #include "core/UiMan.h"
-#include "platform/reflect/ByName.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Clock.h"
 #include "player/Player.h"
+#include "workers/UpgradeHud.h"
+#include "workers/UpgradeManager.h"
 
 namespace game {
 
@@ -61,13 +64,10 @@ bool Shown(const platform::ObjectRef& panel) {
     return panel && panel->activeInHierarchy();
 }
 
-// The upgrade panel belongs to the upgrade manager; it is reached by field name until that manager
-// is in the game. The panel counts as open while its object is active.
 bool UpgradePanelShown(const GameManager& gm) {
-    platform::Component* manager =
-        platform::Ref<platform::Component>::fromHandle(gm.upgradeManager.handle()).get();
-    platform::Component* hud = manager ? platform::ReferencedComponent(*manager, "UpgradeHud") : nullptr;
-    return hud && hud->object().activeInHierarchy();
+    const UpgradeManager* manager = gm.upgradeManager.get();
+    const UpgradeHud* hud = manager ? manager->UpgradeHud.get() : nullptr;
+    return hud && hud->IsOpen();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // pivot, carries the main camera and eases toward one of several view anchors placed beside it under
 // the root. The root never turns: its rotation is the frame joystick input is read in.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {

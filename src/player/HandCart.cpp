@@ -1,5 +1,7 @@
 #include "player/HandCart.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "player/Stack.h"
 
 namespace game {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "player/IKControl.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "platform/anim/Animator.h"
 
 namespace game {

@@ -3,7 +3,6 @@
 // Pulls the character's hands and feet to targets on every inverse-kinematics pass of its animation.
 // A limb with no target is left to the animation.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace platform {

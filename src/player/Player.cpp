@@ -1,19 +1,24 @@
 #include "player/Player.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "core/ActionArea.h"
 #include "core/GameManager.h"
 #include "core/UiMan.h"
+#include "meta/HoverBoard.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/CharacterMover.h"
-#include "platform/reflect/ByName.h"
 #include "platform/time/Clock.h"
 #include "player/Cam.h"
 #include "player/HandCart.h"
 #include "player/PlayerMarkers.h"
 #include "player/Stack.h"
+#include "workers/UpgradeHud.h"
+#include "workers/UpgradeManager.h"
+#include "workers/UpgradeStat.h"
 
 namespace game {
 
@@ -74,19 +79,12 @@ void Player::ApplyStackCapacities(int capacityLevel, int handCartCapacityLevel) 
 }
 
 void Player::Refreshtats() {
-    // The player's upgrade group lives on the upgrade panel of the upgrade manager; until upgrades are
-    // in the game both levels read 0.
-    int capacity = 0, cartCapacity = 0;
+    // The player's upgrade group sits on the upgrade manager's panel; without one both levels read 0.
     GameManager* gm = GameManager::instance.get();
-    platform::Component* manager =
-        gm ? platform::Ref<platform::Component>::fromHandle(gm->upgradeManager.handle()).get() : nullptr;
-    platform::Component* hud = manager ? platform::ReferencedComponent(*manager, "UpgradeHud") : nullptr;
-    platform::Component* stat = hud ? platform::ReferencedComponent(*hud, "Playerupgrade") : nullptr;
-    if (stat) {
-        if (const int* c = platform::FieldValue<int>(*stat, "Capacity")) capacity = *c;
-        if (const int* c = platform::FieldValue<int>(*stat, "HandCartCapacity")) cartCapacity = *c;
-    }
-    ApplyStackCapacities(capacity, cartCapacity);
+    UpgradeManager* manager = gm ? gm->upgradeManager.get() : nullptr;
+    UpgradeHud* hud = manager ? manager->UpgradeHud.get() : nullptr;
+    UpgradeStat* stat = hud ? hud->Playerupgrade.get() : nullptr;
+    ApplyStackCapacities(stat ? stat->Capacity : 0, stat ? stat->HandCartCapacity : 0);
 }
 
 void Player::onStart() {
@@ -130,9 +128,7 @@ void Player::tick() {
     // 3. The hoverboard bonus.
     Hoverboard();
 
-    // 4. Work at the stations joins here for the user's character.
-
-    // 5. Out of the world: back to the origin.
+    // 4. Out of the world: back to the origin.
     if (self.position().y < -5) self.setPosition({0, 0, 0});
 }
 
@@ -147,10 +143,11 @@ void Player::Hoverboard() {
             if (ModelHoverHeight) ModelHolder->setLocalPosition(ModelHoverHeight->localPosition());
             ModelHolder->setLocalEulerAngles({a * 5.0f, 0, 0});
         }
-        // The board's own component joins the game with the bonus props; it is called by name.
-        if (TheHoverBoard)
-            if (platform::Component* board = platform::FindComponent(*TheHoverBoard, "HoverBoard"))
-                platform::InvokeOperation(*board, "SetSpeed", platform::CallbackArg::of(a));
+        if (boardSource_.get() != TheHoverBoard.get()) {
+            boardSource_ = TheHoverBoard;
+            board_ = TheHoverBoard ? TheHoverBoard->getComponent<HoverBoard>() : nullptr;
+        }
+        if (HoverBoard* board = board_.get()) board->SetSpeed(a);
         return;
     }
     if (TheHoverBoard) TheHoverBoard->setActive(false);

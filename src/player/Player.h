@@ -4,7 +4,7 @@
 // a direction in the camera rig's frame, moves through the character mover, faces its way, drives the
 // run animation, runs the timed hoverboard and returns to the origin after a fall out of the world.
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/Enum.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -18,6 +18,7 @@ namespace game {
 class ActionArea;
 class HandCart;
 class HandsArea;
+class HoverBoard;
 class Stack;
 
 enum class Type { Player, Npc };
@@ -67,6 +68,10 @@ public:
 private:
     void Hoverboard();
     platform::SceneObject* RigRoot() const;
+
+    // The board component of TheHoverBoard, looked up again only when TheHoverBoard changes.
+    platform::Ref<HoverBoard> board_;
+    platform::ObjectRef boardSource_;
 };
 
 }  // namespace game

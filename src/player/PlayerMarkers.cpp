@@ -1,5 +1,7 @@
 #include "player/PlayerMarkers.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "player/Player.h"
 
 namespace game {

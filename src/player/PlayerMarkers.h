@@ -2,7 +2,6 @@
 
 // Small components of the player's world that only mark or hold things.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "player/Stack.h"
 
+#include "platform/reflect/TypeBuilder.h"
+
 #include "platform/audio/AudioSource.h"
 
 namespace game {

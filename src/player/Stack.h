@@ -4,7 +4,6 @@
 // every worker. This holds the column's state and capacity; taking, giving and the sway of the
 // column come with the carrying work of the stations.
 
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
 #include <vector>

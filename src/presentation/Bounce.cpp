@@ -21,7 +21,7 @@ void Bounce::_Bounce() {
 }
 
 void Bounce::DelayBounce(float TheT) {
-    invoke("DoPulse", TheT);
+    invokeLater("DoPulse", TheT);
 }
 
 }  // namespace game

@@ -114,7 +114,7 @@ void StackRemover::AddStack(platform::SceneObject* Which) {
         placed = pack;
     } else if (ReverseAdd && !Stacks.empty()) {
         Stacks.insert(Stacks.begin(), Which->ref());
-        invoke("Refresh", 0.5f);
+        invokeLater("Refresh", 0.5f);
     } else {
         Stacks.push_back(Which->ref());
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace game::keys;
 
 namespace {
@@ -10,14 +12,7 @@ TEST(SavedKeys, ComposeEveryPerLevelKeyAsSaved) {
     const std::pair<std::string, const char*> cases[] = {
         {SavedSlotsKey(2, 3, 1, "Cash"), "2_3_1__SavedSlots_Cash1"},
         {SavedSlotsKey(1, 0, 12, "Tray"), "1_0_12__SavedSlots_Tray12"},
-        {HarvestableKey(1, -1, 4), "1_Harvestable4"},
-        {HarvestableKey(2, 0, 4), "2_0_Harvestable4"},
-        {HarvestableKey(3, 2, 10), "3_2_Harvestable10"},
         {TankFillKey(1, 5), "1_TankFill_5"},
-        {UpgradeKey(1, "Player", UpgradeKind::Capacity), "1Player_Capacity"},
-        {UpgradeKey(2, "Cashier", UpgradeKind::Speed), "2Cashier_Speed"},
-        {UpgradeKey(1, "Helper", UpgradeKind::HarvestSpeed), "1Helper_HarvestSpeed"},
-        {UpgradeKey(1, "Player", UpgradeKind::HandCartCapacity), "1Player_HandCartCapacity"},
         {UnlockKey(1, 2, 3, "Blender"), "1_2_3_Blender"},
         {SavedCostKey(UnlockKey(1, 2, 3, "Blender")), "1_2_3_BlenderSavedCost"},
         {DoneCountKey(3), "3_DoneCount"},
@@ -42,6 +37,15 @@ TEST(SavedKeys, NumbersArePlainDecimalWithoutPadding) {
     EXPECT_EQ(TaskAmountKey(100), "Task100Amount");
     EXPECT_EQ(SavedSlotsKey(10, 0, 0, ""), "10_0_0__SavedSlots_0");
     EXPECT_EQ(DoneCountKey(-1), "-1_DoneCount");
+    EXPECT_EQ(Compose(7, std::string("a"), std::string_view("_b"), 0, "c"), "7a_b0c");
+}
+
+TEST(SavedKeys, TheGlobalTableHoldsEveryGlobalIntKeyOnce) {
+    const std::set<std::string> listed(std::begin(kGlobalIntKeys), std::end(kGlobalIntKeys));
+    EXPECT_EQ(listed.size(), std::size(kGlobalIntKeys));
+    EXPECT_EQ(listed, (std::set<std::string>{"TotalCoins", "ActiveLevel", "ActiveTask", "TasksActivated",
+                                             "FirstTestDriveStart", "Tutorial", "NoAds", "GameRated",
+                                             "CurrentReviewCounter", "Screenshot"}));
 }
 
 }  // namespace

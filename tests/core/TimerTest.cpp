@@ -1,5 +1,6 @@
 #include "core/ActionArea.h"
 #include "core/Timer.h"
+#include "customers/Animal.h"
 #include "platform/ui/UiImage.h"
 #include "stations/StackRemover.h"
 #include "support/GameFixture.h"
@@ -70,6 +71,52 @@ TEST_F(FillTimer, WithAutoResetItFiresOncePerFillAndKeepsCycling) {
     EXPECT_NEAR(image->fillAmount(), 0.5f, 0.06f);
 }
 
+TEST_F(FillTimer, AFillTakesExactlyItsWorkTimeInFrames) {
+    // Sixty float steps of 1/60 add up to just under 1; the gauge must still be full on the 60th.
+    struct Case {
+        float maxTime;
+        int frames;
+        int fires;
+    };
+    const Case cases[] = {{1, 600, 10},        {1, 60, 1},          {1, 59, 0},    {0.5f, 600, 20},
+                          {1.0f / 3, 600, 30}, {1.0f / 6, 600, 60}, {2.5f, 600, 4}};
+    for (const Case& c : cases) {
+        timer->ResetTimer();
+        counter->count = 0;
+        timer->MaxTime = c.maxTime;
+        step(120);  // any pending empties run out
+        worker->working = true;
+        step(c.frames);
+        worker->working = false;
+        EXPECT_EQ(counter->count, c.fires) << c.maxTime << " for " << c.frames << " frames";
+    }
+}
+
+TEST_F(FillTimer, AFullGaugeWithoutAutoResetCountsAsFilledOnItsLastFrame) {
+    timer->AutoReset = false;
+    worker->working = true;
+    step(59);
+    EXPECT_FALSE(timer->IsFilled());
+    step();
+    EXPECT_TRUE(timer->IsFilled());
+    EXPECT_EQ(counter->count, 1);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
+}
+
+TEST_F(FillTimer, WorkChecksTheGaugeEverySixFrames) {
+    std::vector<uint64_t> checks;
+    float last = timer->autoresettimestamp;
+    worker->working = true;
+    for (int i = 0; i < 120; ++i) {
+        step();
+        if (timer->autoresettimestamp != last) checks.push_back(Time::frameCount());
+        last = timer->autoresettimestamp;
+    }
+    EXPECT_EQ(checks.size(), 20u) << "ten a second";
+    for (size_t i = 1; i < checks.size(); ++i)
+        EXPECT_EQ(checks[i] - checks[i - 1], 6u) << "check " << i;
+}
+
 TEST_F(FillTimer, WithoutAutoResetItFiresOnceThenEmptiesAfterTheWorkStops) {
     timer->AutoReset = false;
     work(2.0f);
@@ -124,21 +171,14 @@ TEST_F(FillTimer, TheGaugeShowsItsStateBeforeTheFirstFrame) {
     EXPECT_FLOAT_EQ(img->fillAmount(), 0.25f);
 }
 
-// A stand-in named as the zoo's animal: the timer finds it by name.
-class Animal : public Component {
-    ORBIT_COMPONENT(Animal, Component)
-};
-ORBIT_REGISTER(Animal)
-using game::StackRemover;
-
 class AnimalTimer : public testing_support::GameFixture {};
 
 TEST_F(AnimalTimer, ATimerUnderAnAnimalTurnsTheCloseCameraEveryFrameOfWork) {
     build();
     cam->IsCloseView = true;
     SceneObject* pen = make("Pen");
-    pen->addComponent<Animal>();
-    auto* receiver = pen->addComponent<StackRemover>();
+    pen->addComponent<game::Animal>();
+    auto* receiver = pen->addComponent<game::StackRemover>();
     SceneObject* feeding = make("Feeding", pen);
     feeding->setPosition({6, 0, 6});
     receiver->StackPos = feeding;
@@ -151,6 +191,15 @@ TEST_F(AnimalTimer, ATimerUnderAnAnimalTurnsTheCloseCameraEveryFrameOfWork) {
         step();
         EXPECT_NEAR(cam->AnimalViewTimestamp, Time::time() + 0.3f, 1e-4) << "frame " << i;
     }
+
+    // A receiver's gauge that is no animal's leaves the camera alone.
+    SceneObject* shelf = make("Shelf");
+    shelf->addComponent<game::StackRemover>()->StackPos = feeding;
+    w->timer = make("Timer", shelf)->addComponent<Timer>();
+    step(30);
+    cam->AnimalViewTimestamp = 0;
+    step(5);
+    EXPECT_EQ(cam->AnimalViewTimestamp, 0);
 }
 
 using ActionAreaTest = testing_support::EngineFixture;

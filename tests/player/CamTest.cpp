@@ -1,24 +1,10 @@
-#include "core/Timer.h"
 #include "support/GameFixture.h"
+#include "workers/UpgradeHud.h"
+#include "workers/UpgradeManager.h"
 
 using namespace platform;
 
 namespace {
-
-// Stand-ins for the upgrade manager and its panel: the camera reaches the panel by field name.
-class CamTestPanel : public Component {
-    ORBIT_COMPONENT(CamTestPanel, Component)
-};
-class CamTestUpgrades : public Component {
-    ORBIT_COMPONENT(CamTestUpgrades, Component)
-public:
-    static void declare(TypeBuilder<CamTestUpgrades>& t) {
-        t.field("UpgradeHud", &CamTestUpgrades::UpgradeHud);
-    }
-    Ref<CamTestPanel> UpgradeHud;
-};
-ORBIT_REGISTER(CamTestPanel)
-ORBIT_REGISTER(CamTestUpgrades)
 
 class FollowCamera : public testing_support::GameFixture {
 protected:
@@ -26,9 +12,9 @@ protected:
         GameFixture::SetUp();
         build();
         upgradePanel = make("UpgradeHud");
-        auto* upgrades = make("UpgradeManager")->addComponent<CamTestUpgrades>();
-        upgrades->UpgradeHud = upgradePanel->addComponent<CamTestPanel>();
-        gm->upgradeManager = Ref<game::UpgradeManager>::fromHandle(upgrades->handle());
+        auto* upgrades = make("UpgradeManager")->addComponent<game::UpgradeManager>();
+        upgrades->UpgradeHud = upgradePanel->addComponent<game::UpgradeHud>();
+        gm->upgradeManager = upgrades;
         upgradePanel->setActive(false);
         step();
     }

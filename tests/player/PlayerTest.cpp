@@ -1,5 +1,9 @@
+#include "meta/HoverBoard.h"
 #include "platform/anim/Animator.h"
 #include "support/GameFixture.h"
+#include "workers/UpgradeHud.h"
+#include "workers/UpgradeManager.h"
+#include "workers/UpgradeStat.h"
 
 using namespace platform;
 
@@ -92,6 +96,26 @@ TEST_F(PlayerMotion, TheHoverboardEndsInTheTickItRunsOutAndHidesTheNext) {
     EXPECT_EQ(player->ModelHolder->localPosition(), Vec3(0));
 }
 
+TEST_F(PlayerMotion, TheBoardsWheelsFollowTheSquaredInputWhileItRuns) {
+    start();
+    auto* board = player->TheHoverBoard->addComponent<game::HoverBoard>();
+    player->ActivateHoverBoard();
+    input().setScriptedJoystick(Vec2(0.3f, 0));  // routed as a unit vector
+    step(2);
+    EXPECT_FLOAT_EQ(board->Speed, 1.0f);
+    input().setScriptedJoystick(Vec2(0));
+    step();
+    EXPECT_FLOAT_EQ(board->Speed, 0.0f);
+
+    // Another board object takes over at once.
+    SceneObject* second = make("SecondBoard", &player->object());
+    auto* other = second->addComponent<game::HoverBoard>();
+    player->TheHoverBoard = second;
+    hold(1, 1, 1);
+    EXPECT_FLOAT_EQ(other->Speed, 2.0f);
+    EXPECT_FLOAT_EQ(board->Speed, 0.0f);
+}
+
 TEST_F(PlayerMotion, TheBoardIsHalfAgainAsFast) {
     start();
     player->ActivateHoverBoard();
@@ -100,49 +124,23 @@ TEST_F(PlayerMotion, TheBoardIsHalfAgainAsFast) {
     EXPECT_NEAR(player->object().position().z - from.z, 7.5, 0.3);
 }
 
-// Stand-ins for the upgrade panel: the player reads the levels by field name.
-class StandInStat : public Component {
-    ORBIT_COMPONENT(StandInStat, Component)
-public:
-    static void declare(TypeBuilder<StandInStat>& t) {
-        t.field("Capacity", &StandInStat::Capacity);
-        t.field("HandCartCapacity", &StandInStat::HandCartCapacity);
-    }
-    int Capacity = 0;
-    int HandCartCapacity = 0;
-};
-class StandInHud : public Component {
-    ORBIT_COMPONENT(StandInHud, Component)
-public:
-    static void declare(TypeBuilder<StandInHud>& t) { t.field("Playerupgrade", &StandInHud::Playerupgrade); }
-    Ref<StandInStat> Playerupgrade;
-};
-class StandInUpgrades : public Component {
-    ORBIT_COMPONENT(StandInUpgrades, Component)
-public:
-    static void declare(TypeBuilder<StandInUpgrades>& t) {
-        t.field("UpgradeHud", &StandInUpgrades::UpgradeHud);
-    }
-    Ref<StandInHud> UpgradeHud;
-};
-ORBIT_REGISTER(StandInStat)
-ORBIT_REGISTER(StandInHud)
-ORBIT_REGISTER(StandInUpgrades)
-
 TEST_F(PlayerMotion, StackCapacitiesFollowTheUpgradeLevels) {
     start();
     EXPECT_EQ(player->HandStack->MaxSize, 3) << "no upgrades: both stacks hold 3";
     EXPECT_EQ(player->TheHandCart->TheStack->MaxSize, 3);
 
     SceneObject* o = make("Upgrades");
-    auto* stat = o->addComponent<StandInStat>();
-    auto* hud = o->addComponent<StandInHud>();
-    auto* upgrades = o->addComponent<StandInUpgrades>();
+    auto* stat = o->addComponent<game::UpgradeStat>();
+    auto* hud = o->addComponent<game::UpgradeHud>();
+    auto* upgrades = o->addComponent<game::UpgradeManager>();
     stat->Capacity = 2;
     stat->HandCartCapacity = 5;
+    stat->Speed = 4;  // not the player's
     hud->Playerupgrade = stat;
+    hud->Cashierupgrade = make("Cashier")->addComponent<game::UpgradeStat>();
+    hud->Cashierupgrade->Capacity = 1;
     upgrades->UpgradeHud = hud;
-    gm->upgradeManager = Ref<game::UpgradeManager>::fromHandle(upgrades->handle());
+    gm->upgradeManager = upgrades;
     player->Refreshtats();
     EXPECT_EQ(player->HandStack->MaxSize, 5);
     EXPECT_EQ(player->TheHandCart->TheStack->MaxSize, 8);

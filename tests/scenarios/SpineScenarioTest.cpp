@@ -1,6 +1,7 @@
 // The shipped game, headless: the menu, the first press, and the player walking under the keyboard
 // axes and the joystick.
 
+#include "core/SavedKeys.h"
 #include "scenarios/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,10 @@ TEST(SpineScenario, AFreshSaveStartsInTheMenuOfTheFirstCafe) {
     const auto& r = run.report;
     EXPECT_FALSE(r["started"].get<bool>());
     EXPECT_FALSE(r["finished"].get<bool>());
-    EXPECT_EQ(r["saved"]["TotalCoins"], 0);
-    EXPECT_EQ(r["saved"]["ActiveLevel"], 0);
-    EXPECT_EQ(r["saved"]["Tutorial"], 0);
+    for (const char* key : game::keys::kGlobalIntKeys) {
+        ASSERT_TRUE(r["saved"].contains(key)) << key;
+        EXPECT_EQ(r["saved"][key], 0) << key;
+    }
     std::vector<std::string> panels = r["panels"];
     EXPECT_NE(std::find(panels.begin(), panels.end(), "MenuHud"), panels.end());
     EXPECT_EQ(std::find(panels.begin(), panels.end(), "SubInGameHud"), panels.end());

@@ -1,5 +1,7 @@
 #include "platform/reflect/CallbackList.h"
 
+#include "platform/reflect/UnknownName.h"
+
 #include "platform/log/Log.h"
 #include "platform/reflect/Asset.h"
 #include "platform/scene/Component.h"
@@ -93,15 +95,20 @@ void CallbackList::invoke() const {
         if (!target || target->isDestroyed()) continue;
         if (e.component.empty()) {
             if (!InvokeObjectOperation(*target, e.operation, e.arg))
-                Log::error("callback: objects have no operation " + e.operation);
+                ReportUnknownName("callback: objects have no operation " + e.operation);
             continue;
         }
         const TypeInfo* type = TypeRegistry::instance().find(e.component);
-        Component* c = type ? target->getComponent(*type) : nullptr;
+        if (!type) {
+            ReportUnknownName("callback: no component type is called " + e.component);
+            continue;
+        }
+        Component* c = target->getComponent(*type);
         if (!c) continue;
         const OpInfo* op = c->typeInfo().findOp(e.operation);
         if (!op || op->arg != e.arg.kind) {
-            Log::error("callback: " + e.component + " on " + target->path() + " cannot run " + e.operation);
+            ReportUnknownName("callback: " + e.component + " on " + target->path() + " cannot run " +
+                              e.operation);
             continue;
         }
         op->call(*c, e.arg);

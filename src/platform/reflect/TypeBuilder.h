@@ -23,6 +23,7 @@
 #include "platform/math/Math.h"
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/CallbackList.h"
+#include "platform/reflect/Enum.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -38,8 +39,6 @@ template <class R>
 class RecordBuilder;
 
 namespace detail {
-
-EnumInfo MakeEnumInfo(const char* name, const char* valueList);
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -319,18 +318,3 @@ const TypeInfo& BuildType(const char* name) {
     }                                                                                   \
     [[maybe_unused]] static const bool orbit_registered_##T =                           \
         (::platform::TypeRegistry::instance().add(T::staticType()), true);
-
-// Names an enum's values for scene files, right after the enum, in the enum's namespace:
-//   enum class Step { Empty, Fill, Straw };  ORBIT_ENUM(Step, Empty, Fill, Straw)
-// Values count from 0 unless written "Name = 7".
-#define ORBIT_ENUM(E, ...)                                                                           \
-    inline const ::platform::EnumInfo& OrbitEnumInfo(E*) {                                           \
-        static const ::platform::EnumInfo info = ::platform::detail::MakeEnumInfo(#E, #__VA_ARGS__); \
-        return info;                                                                                 \
-    }
-// The same for an enum declared inside a class, written inside that class.
-#define ORBIT_NESTED_ENUM(E, ...)                                                                    \
-    friend const ::platform::EnumInfo& OrbitEnumInfo(E*) {                                           \
-        static const ::platform::EnumInfo info = ::platform::detail::MakeEnumInfo(#E, #__VA_ARGS__); \
-        return info;                                                                                 \
-    }

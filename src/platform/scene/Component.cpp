@@ -33,16 +33,16 @@ void Component::stopAllRoutines() {
     World::instance().routines().stopAll(*this);
 }
 
-void Component::invoke(std::string_view operation, float delay) {
+void Component::invokeLater(std::string_view operation, float delay) {
     if (destroyed_) return;
     World::instance().delayedCalls().schedule(*this, operation, delay);
 }
 
-void Component::cancelInvoke(std::string_view operation) {
+void Component::cancelInvokeLater(std::string_view operation) {
     World::instance().delayedCalls().cancel(*this, operation);
 }
 
-bool Component::isInvoking(std::string_view operation) const {
+bool Component::isInvokingLater(std::string_view operation) const {
     return World::instance().delayedCalls().pending(*this, operation);
 }
 

@@ -64,9 +64,9 @@ public:
 
     // Calls the named operation of this component after `delay` seconds of game clock (0 means next
     // frame). Several calls of one name may be pending side by side.
-    void invoke(std::string_view operation, float delay);
-    void cancelInvoke(std::string_view operation);
-    bool isInvoking(std::string_view operation) const;
+    void invokeLater(std::string_view operation, float delay);
+    void cancelInvokeLater(std::string_view operation);
+    bool isInvokingLater(std::string_view operation) const;
 
     // Lookups, forwarded to the object.
     template <class T>

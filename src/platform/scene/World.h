@@ -121,7 +121,6 @@ private:
 
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyedComponents_;
-    bool listsNeedCompaction_ = false;
     uint64_t epoch_ = 0;
 
     std::unique_ptr<RoutineScheduler> routines_;

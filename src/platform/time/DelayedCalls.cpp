@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/reflect/CallbackList.h"
+#include "platform/reflect/UnknownName.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Clock.h"
 
@@ -21,8 +22,8 @@ bool DelayedCalls::later(const Call& a, const Call& b) {
 void DelayedCalls::schedule(Component& target, std::string_view operation, float delay) {
     const OpInfo* op = target.typeInfo().findOp(operation);
     if (!op || op->arg != ArgKind::None) {
-        Log::error("cannot call " + std::string(operation) + " later on " + target.typeInfo().name +
-                   ": no such operation without arguments");
+        ReportUnknownName("cannot call " + std::string(operation) + " later on " + target.typeInfo().name +
+                          ": no such operation without arguments");
         return;
     }
     const Clock& clock = Clock::instance();

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 #include "support/Recorder.h"
+#include "support/UnknownNames.h"
 
 #include <gmock/gmock.h>
 
@@ -47,6 +48,25 @@ TEST_F(Callbacks, RunRegardlessOfTheTargetsActiveState) {
     list.add(o, "Recorder", "SetNumber", CallbackArg::of(3));
     list.invoke();
     EXPECT_EQ(r->number, 3);
+}
+
+TEST_F(Callbacks, AnEntryNamingNothingIsAnUnknownNameAndTheRestStillRun) {
+    SceneObject* o = make("o");
+    auto* r = o->addComponent<Recorder>();
+    SceneObject* bare = make("bare");
+    CallbackList list;
+    list.add(o, "Nobody", "Ping");
+    list.add(o, "Recorder", "Fly");
+    list.add(o, "Recorder", "SetNumber", CallbackArg::of(1.5f));
+    list.add(o, "", "Fly");
+    list.add(bare, "Recorder", "Ping");  // a component that is absent is skipped, not unknown
+    list.add(o, "Recorder", "SetNumber", CallbackArg::of(5));
+    testing_support::ExpectUnknownNames unknown;
+    list.invoke();
+    EXPECT_THAT(unknown.names(),
+                ::testing::ElementsAre(::testing::HasSubstr("Nobody"), ::testing::HasSubstr("Fly"),
+                                       ::testing::HasSubstr("SetNumber"), ::testing::HasSubstr("Fly")));
+    EXPECT_EQ(r->number, 5);
 }
 
 TEST_F(Callbacks, CheckNamesWhatCannotRun) {

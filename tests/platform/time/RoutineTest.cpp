@@ -1,4 +1,5 @@
 #include "support/EngineFixture.h"
+#include "support/UnknownNames.h"
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/time/DelayedCalls.h"
@@ -75,7 +76,7 @@ TEST_F(Routines, DeactivationEndsRoutinesForGoodButDelayedCallsStillFire) {
     SceneObject* o = make("o");
     auto* w = o->addComponent<Worker>();
     w->startRoutine(w->EveryFrame());
-    w->invoke("Later", 0.5f);
+    w->invokeLater("Later", 0.5f);
     step(5);
     EXPECT_EQ(w->frames, 6);
     o->setActive(false);
@@ -134,20 +135,20 @@ using DelayedCallsTest = testing_support::EngineFixture;
 
 TEST_F(DelayedCallsTest, SeveralPendingCallsOfOneNameFireInTurn) {
     auto* w = make("w")->addComponent<Worker>();
-    w->invoke("Later", 0.0f);
-    w->invoke("Later", 0.1f);
-    w->invoke("Later", 0.1f);
+    w->invokeLater("Later", 0.0f);
+    w->invokeLater("Later", 0.1f);
+    w->invokeLater("Later", 0.1f);
     step(10);
     EXPECT_THAT(w->events, ElementsAre("later 1", "later 6", "later 6"));
 }
 
 TEST_F(DelayedCallsTest, CancelByNameDropsEveryPendingCall) {
     auto* w = make("w")->addComponent<Worker>();
-    w->invoke("Later", 0.2f);
-    w->invoke("Later", 0.4f);
-    EXPECT_TRUE(w->isInvoking("Later"));
-    w->cancelInvoke("Later");
-    EXPECT_FALSE(w->isInvoking("Later"));
+    w->invokeLater("Later", 0.2f);
+    w->invokeLater("Later", 0.4f);
+    EXPECT_TRUE(w->isInvokingLater("Later"));
+    w->cancelInvokeLater("Later");
+    EXPECT_FALSE(w->isInvokingLater("Later"));
     step(60);
     EXPECT_TRUE(w->events.empty());
 }
@@ -155,7 +156,7 @@ TEST_F(DelayedCallsTest, CancelByNameDropsEveryPendingCall) {
 TEST_F(DelayedCallsTest, DieWithTheirComponent) {
     SceneObject* o = make("w");
     auto* w = o->addComponent<Worker>();
-    w->invoke("Later", 0.2f);
+    w->invokeLater("Later", 0.2f);
     world().destroy(w);
     step();
     // The freed slot goes to a new component of the same type; the old call must not reach it.
@@ -167,9 +168,11 @@ TEST_F(DelayedCallsTest, DieWithTheirComponent) {
 
 TEST_F(DelayedCallsTest, AnUnknownOperationIsReported) {
     auto* w = make("w")->addComponent<Worker>();
+    testing_support::ExpectUnknownNames unknown;
     Log::Capture log;
-    w->invoke("Nope", 0);
+    w->invokeLater("Nope", 0);
     EXPECT_TRUE(log.contains("Nope"));
+    ASSERT_EQ(unknown.names().size(), 1u);
     EXPECT_EQ(world().delayedCalls().count(), 0u);
 }
 

@@ -1,0 +1,7 @@
+#include "customers/Animal.h"
+
+#include "platform/reflect/TypeBuilder.h"
+
+namespace game {
+ORBIT_REGISTER(Animal)
+}

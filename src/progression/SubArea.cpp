@@ -1,0 +1,13 @@
+#include "progression/SubArea.h"
+
+#include "platform/reflect/TypeBuilder.h"
+
+namespace game {
+
+ORBIT_REGISTER(SubArea)
+
+void SubArea::declare(platform::TypeBuilder<SubArea>& t) {
+    t.field("Unlocked", &SubArea::Unlocked);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+// A region of a level whose plants are gated: they are never harvested while it is locked.
+
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class SubArea : public platform::Component {
+    ORBIT_COMPONENT(SubArea, platform::Component)
+public:
+    static void declare(platform::TypeBuilder<SubArea>& t);
+
+    bool Unlocked = false;  // set once the level's active sub-area number reaches this one's
+};
+
+}  // namespace game

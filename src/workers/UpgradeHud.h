@@ -1,0 +1,24 @@
+#pragma once
+
+// The upgrade panel with its four groups. It counts as open exactly while its object is active.
+
+#include "platform/scene/Component.h"
+
+namespace game {
+
+class UpgradeStat;
+
+class UpgradeHud : public platform::Component {
+    ORBIT_COMPONENT(UpgradeHud, platform::Component)
+public:
+    static void declare(platform::TypeBuilder<UpgradeHud>& t);
+
+    bool IsOpen() const { return object().activeInHierarchy(); }
+
+    platform::Ref<UpgradeStat> Playerupgrade;
+    platform::Ref<UpgradeStat> Cashierupgrade;
+    platform::Ref<UpgradeStat> Workerupgrade;
+    platform::Ref<UpgradeStat> Harvesterupgrade;
+};
+
+}  // namespace game
