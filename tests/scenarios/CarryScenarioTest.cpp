@@ -1,6 +1,7 @@
 // The shipped game, headless and in this process: cups saved on the first cafe's output tray are put
 // on the player's cart as taking from a tray will, and the cart's column leans and trails while the
-// player runs, straightens when it stops, and floats "Max" while full; the run report lists them.
+// player runs, straightens when it stops, and floats "Max" while full; the run report lists them, and
+// a crate in the hands.
 
 #include "core/GameManager.h"
 #include "platform/app/App.h"
@@ -12,6 +13,7 @@
 #include "player/Player.h"
 #include "player/Stack.h"
 #include "scenarios/GameRun.h"
+#include "stations/PoolManager.h"
 #include "stations/Slot.h"
 #include "stations/SlotManager.h"
 
@@ -29,11 +31,24 @@ namespace {
 constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
 constexpr const char* kTray = "GameplayWorld/MelonDock/ProductionSide/OutputTray";
 
-game::Stack* CartStack() {
+game::Player* ThePlayer() {
     game::GameManager* gm = game::GameManager::instance.get();
-    game::Player* player = gm ? gm->ThePlayer.get() : nullptr;
+    return gm ? gm->ThePlayer.get() : nullptr;
+}
+
+game::Stack* CartStack() {
+    game::Player* player = ThePlayer();
     game::HandCart* cart = player ? player->TheHandCart.get() : nullptr;
     return cart ? cart->TheStack.get() : nullptr;
+}
+
+// A crate from its pool into the player's hands.
+void CarryCrate() {
+    game::PoolManager* pools = game::GameManager::instance->poolman.get();
+    SceneObject* crate = pools ? pools->GetCrate(nullptr) : nullptr;
+    ASSERT_NE(crate, nullptr);
+    crate->setActive(true);
+    ThePlayer()->HandStack->AddStack(crate);
 }
 
 // Takes cups from the tray's last occupied slot onto the cart until it is full.
@@ -70,6 +85,7 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     std::ofstream(script) << "0.5 press 360 640\n2.0 joystick 1 0\n3.0 joystick 0 0\n";
 
     bool loaded = false;
+    bool crate = false;
     float running = -1;
     float stopped = -1;
     const auto hook = FrameLoop::instance().addHook(FramePhase::Input, [&] {
@@ -82,6 +98,10 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
         }
         if (now >= 2.5f && now < 3.0f) running = std::max(running, Lean(*cart));
         if (now >= 3.5f && stopped < 0) stopped = Lean(*cart);
+        if (now >= 3.6f && !crate) {
+            CarryCrate();
+            crate = true;
+        }
     });
     const int code = App().run({"--headless", "--data-dir", dir, "--assets", ORBIT_SOURCE_DIR "/assets",
                                 "--seconds", "4", "--script", script, "--report", dir + "/report.json",
@@ -98,7 +118,8 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     const nlohmann::json cup = {{"kind", "WaterMellon"}, {"step", "Straw"}};
     EXPECT_EQ(report["player"]["cart"], nlohmann::json::array({cup, cup, cup}))
         << "three, the cart's capacity";
-    EXPECT_EQ(report["player"]["hands"], nlohmann::json::array());
+    EXPECT_EQ(report["player"]["hands"], nlohmann::json::array({{{"kind", "Crate"}, {"step", "Empty"}}}))
+        << "a crate goes by its pool's name";
     EXPECT_THAT(report["notifications"], Contains("Max"));
     EXPECT_EQ(report["pools"]["Cup"]["active"], 4) << "the fourth cup is still on the tray";
     EXPECT_GT(std::filesystem::file_size(dir + "/carry.png"), 0u);
