@@ -1,6 +1,7 @@
 #pragma once
 
-// A seat of a dining table; a used cup restored from the saved state stands at CupPos.
+// A seat of a dining table: the chair model and its poses; a used cup restored from the saved state
+// stands at CupPos.
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
@@ -12,6 +13,11 @@ class Chair : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Chair>& t);
 
+    // The chair model takes the free pose: the seat is free again.
+    void NotUsed();
+
+    platform::ObjectRef Chairobj;      // the chair model that moves
+    platform::ObjectRef NotUsedTrans;  // the chair's pose when the seat is free
     platform::ObjectRef CupPos;
 };
 

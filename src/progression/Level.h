@@ -1,7 +1,9 @@
 #pragma once
 
-// On the root of a level (one cafe): its number, the prefix of the level's saved keys.
+// On the root of a level (one cafe): the product of its plants and its number, the prefix of the
+// level's saved keys.
 
+#include "core/JuiceType.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
@@ -12,6 +14,7 @@ class Level : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Level>& t);
 
+    JuiceColor TheJuiceType = JuiceColor::WaterMellon;
     int WhichLevel = 0;
 };
 
