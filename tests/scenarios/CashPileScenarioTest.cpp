@@ -3,13 +3,11 @@
 
 #include "scenarios/GameRun.h"
 
-#include "platform/prefs/PrefStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using testing_support::FreshFolder;
+using testing_support::FreshFolderWithInt;
 using testing_support::RunGame;
 
 namespace {
@@ -34,13 +32,8 @@ TEST(CashPileScenario, SavedBundlesComeBackInThePileAfterEachRestartUpToItsPlace
     };
     for (Case c : {Case{7, 7}, Case{40, kPlaces}}) {
         SCOPED_TRACE(c.saved);
-        const std::string dir = FreshFolder("pile-" + std::to_string(c.saved));
-        {
-            platform::PrefStore store;
-            ASSERT_TRUE(store.open(dir + "/prefs.db"));
-            store.setInt(kPileKey, c.saved);
-            store.close();
-        }
+        const std::string dir = FreshFolderWithInt("pile-" + std::to_string(c.saved), kPileKey, c.saved);
+        ASSERT_FALSE(dir.empty());
         for (int restart = 0; restart < 2; ++restart) {
             SCOPED_TRACE(restart);
             auto run = RunGame(
