@@ -1,5 +1,6 @@
 #include "core/CashMan.h"
 
+#include "core/CashSpend.h"
 #include "core/CashUi.h"
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/Text.h"
+#include "player/Player.h"
+#include "stations/PoolManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,14 +72,40 @@ void CashMan::AddCash(int Amount) {
     GameCashEarned += Amount;
 }
 
-bool CashMan::SpendCash(platform::SceneObject* /*Target*/, int CashAdd) {
+namespace {
+
+// A banknote hops from above the player into the spending point.
+void LaunchSpendEffect(platform::SceneObject* Target, int CashAdd) {
+    GameManager* gm = GameManager::instance.get();
+    PoolManager* pools = gm ? gm->poolman.get() : nullptr;
+    const Player* player = gm ? gm->ThePlayer.get() : nullptr;
+    // Every effect in the air, or no one to fly from: the spend goes on without it.
+    platform::SceneObject* effect = pools && player && Target ? pools->GetCashSpendObj() : nullptr;
+    CashSpend* spend = effect ? effect->getComponent<CashSpend>() : nullptr;
+    if (!spend) return;
+    platform::Random& random = platform::Random::instance();
+    const int dx = random.range(-1, 1);
+    const int dz = random.range(-1, 1);
+    effect->setPosition(player->object().position() +
+                        platform::Vec3(static_cast<float>(dx), 3, static_cast<float>(dz)));
+    spend->Target = Target;
+    spend->T = 0;
+    spend->ingamecash = true;
+    spend->WaitTimestamp = platform::Time::time() + 0.4f;
+    spend->ChangeAmount = CashAdd;
+    effect->setActive(true);
+}
+
+}  // namespace
+
+bool CashMan::SpendCash(platform::SceneObject* Target, int CashAdd) {
     const float now = platform::Time::time();
     if (spendtimestamp > now) return false;
     // A refused spend still counts toward the rate: the spending point asks every frame.
     spendtimestamp = now + 0.05f;
     const int32_t coins = platform::Prefs::getInt(keys::TotalCoins);
     if (coins < CashAdd) return false;
-    // The flying spend effect toward Target comes from the object pools; it joins here once they exist.
+    LaunchSpendEffect(Target, CashAdd);
     platform::Prefs::setInt(keys::TotalCoins, coins - CashAdd);
     return true;
 }

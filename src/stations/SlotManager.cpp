@@ -10,6 +10,7 @@
 #include "stations/PoolManager.h"
 #include "stations/Slot.h"
 #include "stations/SlotOwner.h"
+#include "stations/TheCash.h"
 
 namespace game {
 
@@ -114,24 +115,31 @@ void SlotManager::Fill(platform::SceneObject* fillObj, const std::vector<platfor
 void SlotManager::SpawnSaved() {
     const platform::SceneObject* pref = ObjPref.get();
     if (!pref) return;
-    const bool isCup = pref->getComponent<Cup>() != nullptr;
+    const bool isCash = pref->getComponent<TheCash>() != nullptr;
+    const bool isCup = !isCash && pref->getComponent<Cup>() != nullptr;
     PoolManager* pools = Pools();
     const int saved = platform::Prefs::getInt(prefname);
     for (int i = 0; i < saved && i < static_cast<int>(Slots.size()); ++i) {
         Slot* slot = Slots[i].get();
         if (!slot) continue;
+        const bool pooled = isCash || isCup;
         platform::SceneObject* restored = nullptr;
-        if (isCup) {
-            restored = pools ? pools->GetCup(&slot->object()) : nullptr;
-            if (!restored) continue;
+        if (!pooled)
+            restored = platform::World::instance().copy(*pref, &slot->object());
+        else if (pools)
+            restored = isCash ? pools->GetCash(&slot->object()) : pools->GetCup(&slot->object());
+        if (!restored) continue;
+        if (pooled) {
             PlaceOn(*restored, slot->object());
             restored->setActive(true);
-        } else {
-            restored = platform::World::instance().copy(*pref, &slot->object());
         }
         slot->TheOwner = restored;
-        if (!isCup) continue;
+        if (!pooled) continue;
         if (SlotOwner* owner = restored->getComponent<SlotOwner>()) owner->TargetSlot = slot;
+        if (isCash) {
+            if (TheCash* cash = restored->getComponent<TheCash>()) cash->Moving = false;
+            continue;
+        }
         if (const Chair* chair = slot->getComponent<Chair>(); chair && chair->CupPos)
             PlaceOn(*restored, *chair->CupPos);
         TheItem* item = restored->getComponent<TheItem>();

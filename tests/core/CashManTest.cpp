@@ -1,4 +1,5 @@
 #include "core/CashMan.h"
+#include "core/CashSpend.h"
 #include "core/CashUi.h"
 #include "core/TotalCash.h"
 #include "platform/log/Log.h"
@@ -7,9 +8,11 @@
 #include "platform/system/Culture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "stations/PoolManager.h"
 #include "support/GameFixture.h"
 
 #include <climits>
+#include <cmath>
 
 using namespace platform;
 using game::CashMan;
@@ -320,6 +323,92 @@ TEST_F(Wallet, TheWalletStopsAtTheLargestIntRatherThanTurningNegative) {
     SetCoins(INT_MAX - 5);
     cash->AdddTotalCash(10000);
     EXPECT_EQ(Coins(), INT_MAX);
+}
+
+// The wallet with the pool of spend effects: two banknotes that hop into spending points.
+class SpendEffects : public Wallet {
+protected:
+    void SetUp() override {
+        Wallet::SetUp();
+        SceneObject* note = world().createObjectIn(&world().templates(), "SpendEffect");
+        note->addComponent<game::CashSpend>();
+        pools = make("Pools")->addComponent<game::PoolManager>();
+        pools->PoolSize = 2;
+        pools->CashSpendPref = note;
+        gm->poolman = pools;
+        point = make("SpendingPoint", gameplayWorld);
+        point->setPosition({4, 0, 6});
+        step();
+    }
+
+    std::vector<game::CashSpend*> flying() const {
+        std::vector<game::CashSpend*> active;
+        for (const Ref<SceneObject>& entry : pools->CashSpendpools)
+            if (entry && entry->activeSelf()) active.push_back(entry->getComponent<game::CashSpend>());
+        return active;
+    }
+
+    game::PoolManager* pools = nullptr;
+    SceneObject* point = nullptr;
+};
+
+TEST_F(SpendEffects, ASpendSendsABanknoteFromAboveThePlayerThatHopsIntoThePointAndGoesBackToItsPool) {
+    SetCoins(30);
+    const Vec3 from = player->object().position();
+    const float now = Time::time();
+    ASSERT_TRUE(cash->SpendCash(point, 10));
+    EXPECT_EQ(Coins(), 20) << "the money goes at once";
+    ASSERT_EQ(flying().size(), 1u);
+    game::CashSpend* note = flying()[0];
+    const Vec3 offset = note->object().position() - from;
+    EXPECT_FLOAT_EQ(offset.y, 3);
+    for (float d : {offset.x, offset.z})
+        EXPECT_TRUE(std::abs(d) < 1e-4f || std::abs(d + 1) < 1e-4f) << d << ": -1 or 0";
+    EXPECT_EQ(note->Target.get(), point);
+    EXPECT_EQ(note->T, 0);
+    EXPECT_TRUE(note->ingamecash);
+    EXPECT_FLOAT_EQ(note->WaitTimestamp, now + 0.4f);
+    EXPECT_EQ(note->ChangeAmount, 10);
+
+    const double start = Clock::instance().time();
+    step(5);
+    const Quat turned = note->object().rotation();
+    step();
+    EXPECT_GT(math::Angle(note->object().rotation(), turned), 1.0f) << "it spins on the way";
+    Vec3 last = note->object().position();
+    for (int frame = 0; frame < 600 && note->object().activeSelf(); ++frame) {
+        last = note->object().position();
+        step();
+    }
+    ASSERT_FALSE(note->object().activeSelf()) << "back in its pool";
+    EXPECT_GT(Clock::instance().time() - start, 1.0) << "more than half its 2 s";
+    EXPECT_LT(math::Distance(last, point->position()), 1.5f) << "it came down on the point";
+    EXPECT_EQ(Coins(), 20) << "the effect itself pays nothing";
+    EXPECT_EQ(pools->GetCashSpendObj(), &note->object());
+}
+
+TEST_F(SpendEffects, WithEveryBanknoteInTheAirTheSpendStillHappens) {
+    SetCoins(100);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(cash->SpendCash(point, 10)) << i;
+        step(4);
+    }
+    EXPECT_EQ(Coins(), 70);
+    EXPECT_EQ(flying().size(), 2u) << "the pool does not grow";
+    step(600);
+    EXPECT_TRUE(flying().empty());
+    ASSERT_TRUE(cash->SpendCash(point, 10));
+    EXPECT_EQ(flying().size(), 1u) << "a landed banknote flies again";
+    EXPECT_EQ(Coins(), 60);
+}
+
+TEST_F(SpendEffects, ABanknoteWhosePointWentAwayGoesBackToItsPool) {
+    SetCoins(10);
+    ASSERT_TRUE(cash->SpendCash(point, 10));
+    ASSERT_EQ(flying().size(), 1u);
+    world().destroy(point);
+    step(2);
+    EXPECT_TRUE(flying().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scenarios/GameRun.h"
 
+#include "platform/prefs/PrefStore.h"
+
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,15 @@ std::string FreshFolder(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
+}
+
+std::string FreshFolderWithInt(const std::string& name, const std::string& key, int value) {
+    const std::string dir = FreshFolder(name);
+    platform::PrefStore store;
+    if (!store.open(dir + "/prefs.db")) return {};
+    store.setInt(key, value);
+    store.close();
+    return dir;
 }
 
 namespace {

@@ -3,13 +3,11 @@
 
 #include "scenarios/GameRun.h"
 
-#include "platform/prefs/PrefStore.h"
-
 #include <gmock/gmock.h>
 
 #include <cmath>
 
-using testing_support::FreshFolder;
+using testing_support::FreshFolderWithInt;
 using testing_support::RunGame;
 
 namespace {
@@ -31,8 +29,8 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    EXPECT_EQ(components["SlotManager"], 1);
-    EXPECT_EQ(components["Slot"], 9);
+    EXPECT_EQ(components["SlotManager"], 2) << "the tray and the cash pile";
+    EXPECT_EQ(components["Slot"], 9 + 24);
     EXPECT_EQ(components["StackRemover"], 1);
     EXPECT_EQ(components.value("Cup", 0), 0);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
@@ -45,13 +43,8 @@ TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
     };
     for (Case c : {Case{4, 4}, Case{12, 9}}) {
         SCOPED_TRACE(c.saved);
-        const std::string dir = FreshFolder("pools-" + std::to_string(c.saved));
-        {
-            platform::PrefStore store;
-            ASSERT_TRUE(store.open(dir + "/prefs.db"));
-            store.setInt(kTrayKey, c.saved);
-            store.close();
-        }
+        const std::string dir = FreshFolderWithInt("pools-" + std::to_string(c.saved), kTrayKey, c.saved);
+        ASSERT_FALSE(dir.empty());
         auto run = RunGame(
             {}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray 2.2\n", dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
