@@ -1,6 +1,7 @@
 #pragma once
 
-// A seat of a dining table: the chair model and its poses; a used cup restored from the saved state
+// A seat of a dining table: the chair model turns out to its pose for a seated customer, for a used
+// cup left on the seat, and back in when the seat is free. A used cup restored from the saved state
 // stands at CupPos.
 
 #include "platform/reflect/TypeBuilder.h"
@@ -13,12 +14,19 @@ class Chair : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Chair>& t);
 
-    // The chair model takes the free pose: the seat is free again.
+    // --- poses: the chair model takes the position and rotation of the pose's transform
+    void Using();
+    void Used();
     void NotUsed();
 
-    platform::ObjectRef Chairobj;      // the chair model that moves
-    platform::ObjectRef NotUsedTrans;  // the chair's pose when the seat is free
-    platform::ObjectRef CupPos;
+    // Free, unless its seat already holds a used cup put back from the saved state.
+    void onStart() override;
+
+    platform::ObjectRef Chairobj;  // the chair model that moves
+    platform::ObjectRef UsingTrans;
+    platform::ObjectRef UsedTrans;
+    platform::ObjectRef NotUsedTrans;
+    platform::ObjectRef CupPos;  // where a restored used cup stands
 };
 
 }  // namespace game

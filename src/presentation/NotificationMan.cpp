@@ -1,5 +1,6 @@
 #include "presentation/NotificationMan.h"
 
+#include "core/GameManager.h"
 #include "platform/scene/World.h"
 #include "presentation/NotificationUi.h"
 #include "presentation/NotificationWorld.h"
@@ -32,6 +33,19 @@ platform::SceneObject* NotificationMan::CreateNotificationTarget(platform::Scene
     platform::SceneObject* marker = platform::World::instance().copy(*pref, parent);
     if (NotificationWorld* world = marker->getComponent<NotificationWorld>()) world->Setup(TheTrans);
     return marker;
+}
+
+void KeepNotification(platform::ObjectRef& shown, const std::string& Details, platform::SceneObject* TheTrans,
+                      float TheT) {
+    platform::SceneObject* panel = shown.get();
+    if (NotificationUi* ui =
+            panel && !panel->isDestroyed() ? panel->getComponent<NotificationUi>() : nullptr) {
+        ui->KeepAlive(TheT);
+        return;
+    }
+    GameManager* gm = GameManager::instance.get();
+    if (NotificationMan* maker = gm ? gm->notificationMan.get() : nullptr)
+        shown = maker->CreateNotification(Details, TheTrans);
 }
 
 }  // namespace game

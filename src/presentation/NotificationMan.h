@@ -27,4 +27,10 @@ public:
     platform::ObjectRef NotificationWorldPref;  // template of a marker, with a NotificationWorld
 };
 
+// A notice kept up while its problem lasts: the live panel in `shown` lives `TheT` seconds more, or,
+// when there is none, the game manager's notification maker puts up `Details` at `TheTrans` and the
+// new panel is kept in `shown`.
+void KeepNotification(platform::ObjectRef& shown, const std::string& Details, platform::SceneObject* TheTrans,
+                      float TheT);
+
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
 #include "customers/Chair.h"
+#include "customers/DiningTable.h"
+#include "customers/TheNpc.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/World.h"
 #include "progression/Level.h"
@@ -87,7 +89,14 @@ int SlotManager::GetTotalSlots() {
 }
 
 void SlotManager::Save() {
-    platform::Prefs::setInt(prefname, GetAssignedSlots());
+    // A grid that restores its contents saves only what it can put back: a seated customer is not a
+    // cup, and counting one would bring a phantom cup onto a seat after a restart.
+    int saved = GetAssignedSlots();
+    if (ObjPref)
+        for (const platform::Ref<Slot>& slot : Slots)
+            if (const platform::SceneObject* owner = slot ? slot->TheOwner.get() : nullptr)
+                if (owner->getComponent<TheNpc>()) --saved;
+    platform::Prefs::setInt(prefname, saved);
 }
 
 void SlotManager::_Refresh() {
@@ -119,7 +128,9 @@ void SlotManager::SpawnSaved() {
     const bool isCup = !isCash && pref->getComponent<Cup>() != nullptr;
     PoolManager* pools = Pools();
     const int saved = platform::Prefs::getInt(prefname);
-    for (int i = 0; i < saved && i < static_cast<int>(Slots.size()); ++i) {
+    for (int i = 0; i < saved; ++i) {
+        // More saved than there are places: the restore ends here, without the table's refresh.
+        if (i >= static_cast<int>(Slots.size())) return;
         Slot* slot = Slots[i].get();
         if (!slot) continue;
         const bool pooled = isCash || isCup;
@@ -151,6 +162,7 @@ void SlotManager::SpawnSaved() {
             if (Cup* cup = restored->getComponent<Cup>()) cup->Fill();
         }
     }
+    if (DiningTable* table = getComponentInParent<DiningTable>()) table->FliesRefresh();
 }
 
 }  // namespace game

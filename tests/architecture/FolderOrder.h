@@ -58,7 +58,10 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "is put away, and a cup redraws its parts for its step"},
     {"player", "customers", "an item taken off a seat frees its chair"},
     {"player", "progression", "a carried stack's swaying items are held under the live level"},
-    {"stations", "customers", "a seat's slot holds its cup at the chair's cup place"},
+    {"stations", "customers",
+     "a seat's slot holds its cup at the chair's cup place, turns its chair out and saves no seated "
+     "customer as a cup"},
+    {"customers", "progression", "a door stays shut while its level lock is closed"},
     {"stations", "progression", "a slot grid's saved key starts with its level's number"},
 };
 

@@ -209,6 +209,30 @@ std::vector<float> Drinking() {
     return s.finish(0.5f);
 }
 
+std::vector<float> Creak() {
+    // A hinge's stick-slip: a train of little knocks whose rate drifts up and down, each ringing a
+    // wooden resonance briefly, under a faint scrape.
+    Synth s(0.7f, 13);
+    std::vector<float>& out = s.samples();
+    double phase = 0;
+    float ring = 0;
+    float ringVelocity = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float rate = 38 + 22 * std::sin(kTau * 1.7f * t) + 8 * std::sin(kTau * 5.3f * t);
+        const double before = phase;
+        phase += rate / kRate;
+        if (std::floor(phase) != std::floor(before)) ringVelocity += 0.6f;
+        // A damped resonator near 700 Hz, struck by every knock.
+        const float w = kTau * 700 / kRate;
+        ringVelocity -= w * w * ring + 0.006f * ringVelocity;
+        ring += ringVelocity;
+        const float fade = std::min(1.0f, t / 0.05f) * std::min(1.0f, (0.7f - t) / 0.15f);
+        out[i] = fade * (ring + 0.05f * s.white());
+    }
+    return s.finish(0.55f);
+}
+
 const std::pair<std::string_view, std::vector<float> (*)()> kSounds[] = {
     {"Error", Error},         {"Notification", Notification},
     {"Success", Success},     {"Click", Click},
@@ -217,6 +241,7 @@ const std::pair<std::string_view, std::vector<float> (*)()> kSounds[] = {
     {"CashSpend", CashSpend}, {"StackPop", StackPop},
     {"Blender", Blender},     {"Drinking", Drinking},
     {"Whoosh", Whoosh},       {"Pop", Pop},
+    {"Creak", Creak},
 };
 
 }  // namespace
