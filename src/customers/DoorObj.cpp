@@ -42,9 +42,10 @@ void DoorObj::tick() {
     const float now = platform::Time::time();
     const float dt = platform::Time::deltaTime();
     if (opentimestamp < now) {
-        // Nobody asked for half a second: swing shut, wobbling afresh.
+        // Nobody asked for half a second: swing shut, wobbling afresh. The wobble starts over once, as
+        // the closing starts, so that it dies out as the leaf comes to rest.
+        if (IsOpen) range = Maxrange;
         IsOpen = false;
-        range = Maxrange;
     } else if (IsOpen) {
         SwingTo((IsFront ? FrontOpenRot : BackOpenRot) + Bounce, dt);
         closedtimestamp = 0;
