@@ -96,8 +96,8 @@ void Player::Grip(platform::SceneObject* targets) {
 
 namespace {
 
-// Whether the slot grid may hand `owner` to `stack`: items and customers only while the stack has
-// room, cash always, and nothing that is still in the air.
+// Whether the slot grid may hand `owner` to `stack`: an item, or anything else that is not cash,
+// only while the stack has room; cash always; nothing that is still in the air.
 bool Qualifies(platform::SceneObject& owner, Stack& stack, platform::AudioSource* cashSound) {
     if (TheItem* item = owner.getComponent<TheItem>(); item && !stack.IsFull()) return !item->IsMoving;
     if (TheCash* cash = owner.getComponent<TheCash>()) {
