@@ -55,9 +55,11 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
     {"player", "meta", "the hoverboard bonus spins its board's wheels"},
     {"player", "stations",
      "an item landing in a slot grid saves the grid's count, one landing under a dustbin or an animal "
-     "is put away, and a cup redraws its parts for its step"},
+     "is put away, and a cup redraws its parts for its step; the player takes from the slot grids, "
+     "cash piles and receivers under its feet"},
     {"player", "customers", "an item taken off a seat frees its chair"},
-    {"player", "progression", "a carried stack's swaying items are held under the live level"},
+    {"player", "progression",
+     "a carried stack's swaying items are held under the live level, and so is the parked cart"},
     {"stations", "customers", "a seat's slot holds its cup at the chair's cup place"},
     {"stations", "progression", "a slot grid's saved key starts with its level's number"},
 };
