@@ -4,7 +4,6 @@
 
 #include "core/GameManager.h"
 #include "platform/app/App.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameLoop.h"
@@ -47,13 +46,8 @@ int CupsOnTray() {
 }
 
 TEST(TrayScenario, StandingOnTheTrayLoadsTheCartCupByCupAndAFullCartTakesNoMore) {
-    const std::string dir = testing_support::FreshFolder("tray");
-    {
-        PrefStore store;
-        ASSERT_TRUE(store.open(dir + "/prefs.db"));
-        store.setInt(kTrayKey, 6);
-        store.close();
-    }
+    const std::string dir = testing_support::FreshFolderWithInt("tray", kTrayKey, 6);
+    ASSERT_FALSE(dir.empty());
     const std::string pad = std::string(kTray) + "/Pad";
     const std::string script = dir + "/script.txt";
     // Onto the tray's pad, stand, walk off toward the counter, come back and stand again.
