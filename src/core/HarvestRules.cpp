@@ -61,8 +61,9 @@ int PickNearestPlant(const std::vector<PlantCandidate>& plants, platform::Vec3 f
 
 void RegrowHarvestable(std::vector<platform::Ref<Harvestable>>& waiting, Harvestable& which,
                        const platform::SceneObject* player) {
-    const bool listed = std::any_of(waiting.begin(), waiting.end(),
-                                    [&which](const platform::Ref<Harvestable>& w) { return w.get() == &which; });
+    const bool listed =
+        std::any_of(waiting.begin(), waiting.end(),
+                    [&which](const platform::Ref<Harvestable>& w) { return w.get() == &which; });
     if (!listed) waiting.push_back(&which);
     RegrowWaiting(waiting, player);
 }
@@ -90,7 +91,8 @@ Harvestable* NearestHarvestable(platform::Vec3 from) {
     std::vector<PlantCandidate> candidates;
     candidates.reserve(plants.size());
     for (const Harvestable* plant : plants)
-        candidates.push_back({plant->object().position(), Locked(*plant), plant->IsUsed, plant->Parts.empty()});
+        candidates.push_back(
+            {plant->object().position(), Locked(*plant), plant->IsUsed, plant->Parts.empty()});
     const int found = PickNearestPlant(candidates, from);
     return found < 0 ? nullptr : plants[static_cast<size_t>(found)];
 }

@@ -53,14 +53,16 @@ void Harvester::onStart() {
     model_ = getComponentInParent<Model>();
     streams_.clear();
     if (platform::ParticleSystem* stream = FluidParticles.get())
-        for (platform::ParticleSystem* renderer : stream->object().getComponentsInChildren<platform::ParticleSystem>(true))
+        for (platform::ParticleSystem* renderer :
+             stream->object().getComponentsInChildren<platform::ParticleSystem>(true))
             streams_.push_back(renderer);
 }
 
 void Harvester::AddHarvestPart(platform::ObjectRef Part) {
     if (!Part) return;
     MovingParts.push_back(Part);
-    if (auto* fruit = Part->getComponent<HarvestableParts>()) fruit->Timestamp = platform::Time::time() + kFlightTime;
+    if (auto* fruit = Part->getComponent<HarvestableParts>())
+        fruit->Timestamp = platform::Time::time() + kFlightTime;
 }
 
 void Harvester::tick() {
@@ -98,7 +100,8 @@ void Harvester::Work(Harvestable& plant) {
     }
 
     const platform::SceneObject* aim = plant.AimPoint.get();
-    if (const Model* model = model_.get(); model && model->Spline && aim) model->Spline->lookAt(aim->position());
+    if (const Model* model = model_.get(); model && model->Spline && aim)
+        model->Spline->lookAt(aim->position());
 
     GameManager* gm = GameManager::instance.get();
     theMat = gm ? gm->GetJuiceColor(plant.JuiceColor) : nullptr;
@@ -125,8 +128,9 @@ void Harvester::FindTargets() {
         Harvestable* plant = struck.getComponentInParent<Harvestable>();
         if (!plant) continue;
         if (const SubArea* area = struck.getComponentInParent<SubArea>(); area && !area->Unlocked) continue;
-        const bool listed = std::any_of(targets.begin(), targets.end(),
-                                        [plant](const platform::Ref<Harvestable>& t) { return t.get() == plant; });
+        const bool listed =
+            std::any_of(targets.begin(), targets.end(),
+                        [plant](const platform::Ref<Harvestable>& t) { return t.get() == plant; });
         if (!listed) targets.push_back(plant);
     }
 }
@@ -135,7 +139,8 @@ void Harvester::DropTarget() {
     const platform::Vec3 at = object().position();
     for (auto it = targets.begin(); it != targets.end(); ++it) {
         const Harvestable* plant = it->get();
-        if (!plant || plant->Parts.empty() || platform::math::Distance(plant->object().position(), at) > kReach) {
+        if (!plant || plant->Parts.empty() ||
+            platform::math::Distance(plant->object().position(), at) > kReach) {
             targets.erase(it);
             return;
         }
@@ -163,7 +168,8 @@ void Harvester::MoveParts() {
             fruit->setActive(false);
             return;  // one landing a frame; the fruit behind it waits
         }
-        if (muzzle) fruit->setPosition(platform::math::MoveTowards(fruit->position(), muzzle->position(), step));
+        if (muzzle)
+            fruit->setPosition(platform::math::MoveTowards(fruit->position(), muzzle->position(), step));
         ++i;
     }
 }

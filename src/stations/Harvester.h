@@ -35,7 +35,7 @@ public:
     void onStart() override;
     void tick() override;
 
-    platform::ObjectRef Muzzle;                      // where pulled fruit flies to
+    platform::ObjectRef Muzzle;                       // where pulled fruit flies to
     std::vector<platform::Ref<Harvestable>> targets;  // plants in reach, first found first
     uint32_t TargetLayer = 0xffffffffu;               // layers the reach ray tests
     float HarvestTimestamp = 0;                       // game clock: earliest next pull

@@ -200,9 +200,9 @@ TEST(AudioClips, EverySoundIsSynthesisedAudibleAndShort) {
         EXPECT_LE(peak, 0.81f) << name;
         EXPECT_EQ(AudioClip::named(name), clip) << "made once and shared";
     }
-    for (const char* kind : {"Error", "Notification", "Success", "Click", "Select", "Buy", "NpcTalk",
-                             "CashCollect", "CashSpend", "StackPop", "Blender", "Drinking", "Whoosh", "Pop",
-                             "Suction"})
+    for (const char* kind :
+         {"Error", "Notification", "Success", "Click", "Select", "Buy", "NpcTalk", "CashCollect", "CashSpend",
+          "StackPop", "Blender", "Drinking", "Whoosh", "Pop", "Suction"})
         EXPECT_TRUE(AudioClip::named(kind)) << kind;
     EXPECT_EQ(AudioClip::named("Kazoo"), nullptr);
 }
