@@ -49,7 +49,7 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "the run report's pools"},
     {"core", "customers", "a gauge under an animal is its feeding gauge"},
     {"core", "workers", "the registry's upgrade manager"},
-    {"core", "progression", "the plant rules skip plants of locked sub-areas"},
+    {"core", "progression", "the plant rules skip plants of locked sub-areas and count a level's plants"},
     {"core", "services", "the registry's analytics"},
     {"player", "workers", "the stack sizes and the camera's upgrade view come from the upgrade panel"},
     {"player", "meta", "the hoverboard bonus spins its board's wheels"},
@@ -61,7 +61,10 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
     {"player", "progression",
      "a carried stack's swaying items are held under the live level, and so is the parked cart"},
     {"stations", "customers", "a seat's slot holds its cup at the chair's cup place"},
-    {"stations", "progression", "a slot grid's saved key starts with its level's number"},
+    {"stations", "progression",
+     "a slot grid's and a plant's saved keys start with their level's number; the harvester skips plants "
+     "of locked sub-areas"},
+    {"stations", "meta", "the harvester turns the hose of the character model it is carried on"},
 };
 
 }  // namespace architecture
