@@ -41,13 +41,6 @@ void Show(const platform::ObjectRef& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
-// A sub-area's number. Sub-areas do not declare it yet, so it is read by its name; -1 while it is
-// not there.
-int SubAreaNumber(SubArea& area) {
-    const platform::FieldInfo* field = area.typeInfo().findField("Which");
-    if (!field || field->type != &platform::ValueTypeOf<int>()) return -1;
-    return *static_cast<const int*>(field->address(static_cast<void*>(&area)));
-}
 
 }  // namespace
 
@@ -58,14 +51,8 @@ void Harvestable::onStart() {
 std::string Harvestable::ComposeKey() const {
     const Level* level = getComponentInParent<Level>();
     const int number = level ? level->WhichLevel : 0;
-    int area = -1;
-    if (SubArea* sub = getComponentInParent<SubArea>()) {
-        area = SubAreaNumber(*sub);
-        if (area < 0)
-            platform::Log::error("Harvestable " + object().path() +
-                                 ": its sub-area has no number; saved under the level's plain key");
-    }
-    return HarvestableKey(number, area, object().siblingIndex());
+    const SubArea* sub = getComponentInParent<SubArea>();
+    return HarvestableKey(number, sub ? sub->Which : -1, object().siblingIndex());
 }
 
 void Harvestable::Refresh() {

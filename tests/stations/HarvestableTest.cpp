@@ -6,6 +6,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progression/Level.h"
+#include "progression/SubArea.h"
 #include "stations/HarvestableParts.h"
 #include "stations/Harvester.h"
 #include "stations/StationFixture.h"
@@ -62,6 +63,16 @@ TEST_F(Plants, TheKeyIsTheLevelsNumberAndThePlantsPlaceAmongItsSiblings) {
     Harvestable* third = BuildPlant(level, {7, 0, 0});
     step();
     EXPECT_EQ(third->prefname, "2_Harvestable2");
+}
+
+TEST_F(Plants, APlantInASubAreaSavesUnderTheSubAreasNumber) {
+    SceneObject* region = make("BackYard", level);
+    region->addComponent<game::SubArea>()->Which = 1;
+    for (int i = 0; i < 5; ++i)
+        make("Rock", region);
+    Harvestable* plant = BuildPlant(region, {5, 0, 0});
+    step();
+    EXPECT_EQ(plant->prefname, "2_1_Harvestable5");
 }
 
 TEST_F(Plants, EachHarvestTakesTheFruitNearestTheMuzzleAndTheLaterOfEquals) {
