@@ -16,13 +16,22 @@ void QueLine::declare(platform::TypeBuilder<QueLine>& t) {
     t.field("TheCounter", &QueLine::TheCounter);
     t.field("tables", &QueLine::tables);
     t.field("TheDoor", &QueLine::TheDoor);
+    t.op("StopWaitTime", &QueLine::StopWaitTime);
+}
+
+TheNpc* QueLine::Head() const {
+    const SlotManager* places = slotman.get();
+    if (!places || places->Slots.empty() || !places->Slots[0]) return nullptr;
+    const platform::SceneObject* head = places->Slots[0]->TheOwner.get();
+    return head ? head->getComponent<TheNpc>() : nullptr;
+}
+
+void QueLine::StopWaitTime() {
+    if (TheNpc* npc = Head(); npc && !npc->TheCup) npc->StopWaitTime();
 }
 
 bool QueLine::BuyerOnCounter() {
-    const SlotManager* places = slotman.get();
-    if (!places || places->Slots.empty() || !places->Slots[0]) return false;
-    const platform::SceneObject* head = places->Slots[0]->TheOwner.get();
-    const TheNpc* npc = head ? head->getComponent<TheNpc>() : nullptr;
+    const TheNpc* npc = Head();
     return npc && npc->OnCounter;
 }
 

@@ -14,12 +14,15 @@ class DiningTable;
 class Door;
 class Slot;
 class SlotManager;
+class TheNpc;
 
 class QueLine : public platform::Component {
     ORBIT_COMPONENT(QueLine, platform::Component)
 public:
     static void declare(platform::TypeBuilder<QueLine>& t);
 
+    // The customer at the counter waits on, patient, while somebody stands there to serve it.
+    void StopWaitTime();
     // Whether the customer on the place at the counter has arrived there.
     bool BuyerOnCounter();
     // Whether a seat of an active table is free.
@@ -31,6 +34,7 @@ public:
     platform::Ref<Door> TheDoor;
 
 private:
+    TheNpc* Head() const;
     Slot* FreeSeat() const;
 };
 

@@ -10,6 +10,7 @@ ORBIT_REGISTER(TheNpc)
 void TheNpc::declare(platform::TypeBuilder<TheNpc>& t) {
     t.field("Hands", &TheNpc::Hands);
     t.field("TheEmotion", &TheNpc::TheEmotion);
+    t.field("waittimestamp", &TheNpc::waittimestamp);
     t.field("TheCup", &TheNpc::TheCup);
     t.field("OnCounter", &TheNpc::OnCounter);
     t.field("finished", &TheNpc::finished);

@@ -15,6 +15,8 @@ class TheNpc : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<TheNpc>& t);
 
+    // Somebody serves at the counter: the wait starts over.
+    void StopWaitTime() { waittimestamp = 0; }
     // Takes `Cup` into the hands, ready to drink.
     void AddCup(platform::SceneObject* Cup);
     // The counter has sold it `Cup`.
@@ -22,6 +24,7 @@ public:
 
     platform::ObjectRef Hands;  // parent of a held cup
     platform::Ref<Emotion> TheEmotion;
+    float waittimestamp = 0;  // seconds waited at the head of the line
     platform::ObjectRef TheCup;
     bool OnCounter = false;  // has stood on the place at the counter
     bool finished = false;   // has bought or given up

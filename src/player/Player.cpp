@@ -53,6 +53,8 @@ void Player::declare(platform::TypeBuilder<Player>& t) {
     t.op("ActivateHoverBoard", &Player::ActivateHoverBoard);
     t.op("Refreshtats", &Player::Refreshtats);
     t.op("PauseMovement", &Player::PauseMovement);
+    t.op("AddActiveArea", &Player::AddActiveArea);
+    t.op("RemoveActiveArea", &Player::RemoveActiveArea);
 }
 
 void Player::SetInput(float _X, float _V) {
@@ -128,7 +130,10 @@ void Player::tick() {
     // 3. The hoverboard bonus.
     Hoverboard();
 
-    // 4. Out of the world: back to the origin.
+    // 4. Work at stations, for the user's character only.
+    if (type == Type::Player) ShopMan();
+
+    // 5. Out of the world: back to the origin.
     if (self.position().y < -5) self.setPosition({0, 0, 0});
 }
 

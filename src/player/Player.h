@@ -36,8 +36,21 @@ public:
     // Both stacks take their capacity from the upgrade levels: level + 3 items.
     void ApplyStackCapacities(int capacityLevel, int handCartCapacityLevel);
 
+    // --- work at stations
+    // Takes up `Which`; it stays the active area only while this is called again within 0.1 s.
+    void AddActiveArea(ActionArea* Which);
+    void RemoveActiveArea();
+    // What the ground under the feet does with `TheStack`: a slot grid gives, a receiver takes.
+    void CollectCheck(Stack* TheStack);
+    // One frame of work in the mode of the moment: action area, hands-only area or the cart.
+    void ShopMan();
+    // Whether a contact with a spending point, now, should ask it for a payment: only after half a
+    // second of contact without a break of 0.1 s.
+    bool SpendingContact();
+
     void onStart() override;
     void tick() override;
+    void onControllerHit(const platform::ControllerHit& hit) override;
 
     platform::Ref<platform::CharacterMover> controller;
     platform::Ref<platform::Animator> Anim;
@@ -67,6 +80,13 @@ public:
 
 private:
     void Hoverboard();
+    bool StandsStill() const { return X == 0 && V == 0; }
+    // The cart waits where it stood while the hands work, and snaps back under the player after.
+    void ParkCart();
+    void TakeCartBack();
+    void ShowHandStack(bool shown);
+    // Both hands grip `targets` (an object carrying IkTargets); none lets them hang free.
+    void Grip(platform::SceneObject* targets);
     platform::SceneObject* RigRoot() const;
 
     // The board component of TheHoverBoard, looked up again only when TheHoverBoard changes.

@@ -2,6 +2,7 @@
 
 // A juice container: an amount within its capacity, shown as coloured layers, bottom first.
 
+#include "core/JuiceType.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
@@ -14,6 +15,10 @@ class Tank : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Tank>& t);
 
+    // Adds juice of `juicetype` in steps of 0.01 (a negative amount removes it in one step); what
+    // goes beyond the capacity is lost.
+    void AddTankAmount(float amount, JuiceColor juicetype);
+    bool IsFull() const { return Capacity <= Amount; }
     // Destroys every layer and empties the tank, without redrawing its indicator.
     void ResetTank();
 

@@ -5,7 +5,6 @@
 
 #include "core/GameManager.h"
 #include "platform/app/App.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameLoop.h"
@@ -73,13 +72,8 @@ float Lean(const game::Stack& stack) {
 }
 
 TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndFloatMax) {
-    const std::string dir = testing_support::FreshFolder("carry");
-    {
-        PrefStore store;
-        ASSERT_TRUE(store.open(dir + "/prefs.db"));
-        store.setInt(kTrayKey, 4);
-        store.close();
-    }
+    const std::string dir = testing_support::FreshFolderWithInt("carry", kTrayKey, 4);
+    ASSERT_FALSE(dir.empty());
     const std::string script = dir + "/script.txt";
     // Play, then run right for a second and stop.
     std::ofstream(script) << "0.5 press 360 640\n2.0 joystick 1 0\n3.0 joystick 0 0\n";

@@ -20,7 +20,7 @@ constexpr int kPlaces = 24;
 TEST(CashPileScenario, AFreshCafeHasAnEmptyCashPileBesideItsCounter) {
     auto run = RunGame({"--seconds", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.report["components"]["CashStack"], 1);
+    EXPECT_EQ(run.report["components"]["CashStack"], 3) << "the counter's pile and one by each table";
     EXPECT_EQ(run.report["pools"]["Cash"]["size"], 0);
     EXPECT_FALSE(run.report["prefs"].contains(kPileKey));
 }

@@ -29,9 +29,9 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    EXPECT_EQ(components["SlotManager"], 2) << "the tray and the cash pile";
-    EXPECT_EQ(components["Slot"], 9 + 24);
-    EXPECT_EQ(components["StackRemover"], 1);
+    EXPECT_EQ(components["SlotManager"], 2 + 2 * 2) << "the tray, the cash pile, each table's seats and pile";
+    EXPECT_EQ(components["Slot"], 9 + 24 + 2 * (2 + 12));
+    EXPECT_EQ(components["StackRemover"], 2) << "the dustbin and the counter's shelf";
     EXPECT_EQ(components.value("Cup", 0), 0);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
 }

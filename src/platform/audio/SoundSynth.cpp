@@ -198,6 +198,26 @@ std::vector<float> Blender() {
     return s.finish(0.5f);
 }
 
+std::vector<float> Suction() {
+    // A vacuum's hum: airy noise over a low whine, breathing at 4 Hz. As with the blender, one second
+    // holds whole cycles of every tone, so the clip loops without a click.
+    Synth s(1.0f, 13);
+    std::vector<float>& out = s.samples();
+    float low = 0;
+    float band = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float breath = 0.75f + 0.25f * std::sin(kTau * 4 * t);
+        const float whine = 0.3f * std::sin(kTau * 150 * t) + 0.15f * Oscillate(Shape::Triangle, 450 * t);
+        // Noise through two low-passes: the difference keeps the middle band, the rush of air.
+        const float white = s.white();
+        low += 0.35f * (white - low);
+        band += 0.05f * (white - band);
+        out[i] = breath * (whine + 0.9f * (low - band));
+    }
+    return s.finish(0.5f);
+}
+
 std::vector<float> Drinking() {
     // Slurps: bursts of band-limited noise with a wobbling pitch under them.
     Synth s(1.2f, 5);
@@ -241,7 +261,7 @@ const std::pair<std::string_view, std::vector<float> (*)()> kSounds[] = {
     {"CashSpend", CashSpend}, {"StackPop", StackPop},
     {"Blender", Blender},     {"Drinking", Drinking},
     {"Whoosh", Whoosh},       {"Pop", Pop},
-    {"Creak", Creak},
+    {"Suction", Suction},     {"Creak", Creak},
 };
 
 }  // namespace
