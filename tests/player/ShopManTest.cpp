@@ -8,6 +8,11 @@
 #include "core/CashMan.h"
 #include "core/SavedKeys.h"
 #include "core/Timer.h"
+#include "customers/Counter.h"
+#include "customers/Door.h"
+#include "customers/DoorObj.h"
+#include "customers/QueLine.h"
+#include "customers/TheNpc.h"
 #include "platform/anim/Animator.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
@@ -305,6 +310,57 @@ TEST_F(AtStations, AReceiverWithAGaugeTakesNothingUntilItIsFullThenOneItemEvery0
         EXPECT_GE(given[i] - given[i - 1], 0.1f - 1e-4f);
         EXPECT_LE(given[i] - given[i - 1], 0.1f + kFrame + 1e-4f);
     }
+}
+
+TEST_F(AtStations, StandingAtACountersShelfSellsThereWithEmptyHandsAndKeepsTheFirstCustomerPatient) {
+    SceneObject* counterObj = make("Counter");
+    auto* counter = counterObj->addComponent<game::Counter>();
+    SceneObject* shelf = make("Shelf", counterObj);
+    shelf->setPosition({0, 0, 3});
+    Pad(shelf, {0, 0, 3});
+    counter->stacks = shelf->addComponent<game::StackRemover>();
+    SceneObject* lineObj = make("Line");
+    auto* line = lineObj->addComponent<game::QueLine>();
+    line->slotman = lineObj->addComponent<SlotManager>();
+    SceneObject* head = make("Head", lineObj);
+    line->slotman->Slots.emplace_back(head->addComponent<Slot>());
+    counter->queline = line;
+    SceneObject* customer = make("Customer");
+    auto* npc = customer->addComponent<game::TheNpc>();
+    line->slotman->Slots[0]->TheOwner = customer;
+    WalkTo({0, 0, 3});
+    for (int i = 0; i < 30; ++i) {
+        npc->waittimestamp = 5;
+        step();
+        EXPECT_GT(counter->SellingTimestamp, Time::time()) << i;
+        EXPECT_GT(counter->playersellingtimestamp, Time::time()) << i;
+        EXPECT_EQ(npc->waittimestamp, 0) << i;
+    }
+    WalkTo({0, 0, -1});
+    step(7);
+    EXPECT_LT(counter->SellingTimestamp, Time::time()) << "selling ends soon after the player leaves";
+    npc->waittimestamp = 5;
+    step();
+    EXPECT_EQ(npc->waittimestamp, 5);
+}
+
+TEST_F(AtStations, WalkingIntoADoorsLeafOpensItAwayFromThePlayer) {
+    SceneObject* frame = make("Door");
+    frame->setPosition({0, 0, 3});
+    auto* door = frame->addComponent<game::Door>();
+    SceneObject* hinge = make("Hinge", frame);
+    hinge->setLocalPosition({-1, 0, 0});
+    auto* leaf = hinge->addComponent<game::DoorObj>();
+    leaf->FrontOpenRot = {0, -90, 0};
+    leaf->BackOpenRot = {0, 90, 0};
+    door->doors.emplace_back(leaf);
+    SceneObject* panel = make("Leaf", hinge);
+    panel->setLocalPosition({1, 1, 0});
+    panel->addComponent<BoxCollider>()->size = {2, 2, 0.1f};
+    step();
+    WalkTo({0, 0, 6});
+    EXPECT_TRUE(leaf->IsFront) << "the player came from the door's -z side";
+    EXPECT_GT(player->object().position().z, 4) << "and walked through";
 }
 
 // --- the cart and the hands
