@@ -11,11 +11,14 @@
 #include "platform/input/Haptics.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/ControllerHit.h"
 #include "platform/time/Clock.h"
 #include "player/Cam.h"
 #include "player/HandCart.h"
 #include "player/PlayerMarkers.h"
 #include "player/Stack.h"
+#include "player/TheItem.h"
+#include "stations/Tank.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
@@ -130,6 +133,33 @@ void Player::tick() {
 
     // 4. Out of the world: back to the origin.
     if (self.position().y < -5) self.setPosition({0, 0, 0});
+}
+
+Tank* Player::BackTank() {
+    if (backTank_) return backTank_.get();
+    // The character's own tank, not the drink of a cup it carries.
+    for (Tank* tank : object().getComponentsInChildren<Tank>(true))
+        if (!tank->getComponentInParent<TheItem>()) {
+            backTank_ = tank;
+            break;
+        }
+    return backTank_.get();
+}
+
+void Player::onControllerHit(const platform::ControllerHit& hit) {
+    if (type != Type::Player) return;
+    const platform::SceneObject& touched = hit.object();
+    const uint64_t frame = platform::Time::frameCount();
+    if (Tank* other = touched.getComponentInParent<Tank>(); other && pourFrame_ != frame)
+        if (Tank* back = BackTank(); back && back != other) {
+            pourFrame_ = frame;
+            JuiceColor poured = JuiceColor::None;
+            back->FillNewTank(other, poured);
+        }
+    if (ActionArea* area = touched.getComponentInParent<ActionArea>(); area && areaFrame_ != frame) {
+        areaFrame_ = frame;
+        area->ManualUpdate();
+    }
 }
 
 void Player::Hoverboard() {
