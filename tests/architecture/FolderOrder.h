@@ -55,11 +55,12 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
     {"player", "meta", "the hoverboard bonus spins its board's wheels"},
     {"player", "stations",
      "an item landing in a slot grid saves the grid's count, one landing under a dustbin or an animal "
-     "is put away, and a cup redraws its parts for its step"},
+     "is put away, a cup redraws its parts for its step, and the player pours its back tank into a "
+     "tank it touches"},
     {"player", "customers", "an item taken off a seat frees its chair"},
     {"player", "progression", "a carried stack's swaying items are held under the live level"},
     {"stations", "customers", "a seat's slot holds its cup at the chair's cup place"},
-    {"stations", "progression", "a slot grid's saved key starts with its level's number"},
+    {"stations", "progression", "a slot grid's and a tank's saved keys start with their level's number"},
 };
 
 }  // namespace architecture
