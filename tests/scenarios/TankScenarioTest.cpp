@@ -39,9 +39,9 @@ double Saved(const nlohmann::json& report, const char* key) {
 
 TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
     const std::string dir = Seeded("pour", kBackTank, 1.0, true);
-    auto run = RunGame({"--seconds", "8", "--screenshot", dir + "/pour.png", "--at", "5"},
-                       "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n",
-                       dir);
+    auto run = RunGame(
+        {"--seconds", "8", "--screenshot", dir + "/pour.png", "--at", "5"},
+        "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& r = run.report;
     EXPECT_EQ(r["prefs"][kBackTank]["type"], "float");
@@ -52,9 +52,9 @@ TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
 
 TEST(TankScenario, TheBlenderUnpacksACrateAndBlendsItIntoTheCupUnderItsSpoutWhileTheCrankIsWorked) {
     const std::string dir = Seeded("blend", kCratesOnBlender, 1, false);
-    auto run = RunGame({"--seconds", "9", "--screenshot", dir + "/blend.png", "--at", "5"},
-                       "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n",
-                       dir);
+    auto run = RunGame(
+        {"--seconds", "9", "--screenshot", dir + "/blend.png", "--at", "5"},
+        "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& r = run.report;
     EXPECT_EQ(r["pools"]["IceCream"]["active"], 8) << "the waiting cup's places are all filled";
