@@ -25,10 +25,7 @@ class Blending : public testing_support::StationFixture {
 protected:
     void SetUp() override {
         StationFixture::SetUp();
-        game::JuiceType row;
-        row._JuiceColor = JuiceColor::WaterMellon;
-        row.Mat = std::make_shared<Material>();
-        gm->Juices.push_back(row);
+        AddJuice(JuiceColor::WaterMellon);
         pools->IceCreamPref = Template("Scoop");
 
         root = make("Cafe");

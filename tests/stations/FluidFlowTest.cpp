@@ -23,10 +23,7 @@ class Streams : public testing_support::StationFixture {
 protected:
     void SetUp() override {
         StationFixture::SetUp();
-        game::JuiceType row;
-        row._JuiceColor = JuiceColor::WaterMellon;
-        row.Mat = juice;
-        gm->Juices.push_back(row);
+        juice = AddJuice(JuiceColor::WaterMellon);
         SceneObject* drop = Template("Drop");
         drop->addComponent<MeshRenderer>();
         pools->Fluidpref = drop;
@@ -50,7 +47,7 @@ protected:
         return used;
     }
 
-    std::shared_ptr<Material> juice = std::make_shared<Material>();
+    std::shared_ptr<Material> juice;
 };
 
 TEST_F(Streams, APourShowsItsStreamAndDropsAndStopsAMomentAfterTheLastOne) {

@@ -19,10 +19,7 @@ class Scoops : public testing_support::StationFixture {
 protected:
     void SetUp() override {
         StationFixture::SetUp();
-        game::JuiceType row;
-        row._JuiceColor = JuiceColor::WaterMellon;
-        row.Mat = melon;
-        gm->Juices.push_back(row);
+        melon = AddJuice(JuiceColor::WaterMellon);
         SceneObject* scoop = Template("Scoop");
         Template("Ball", scoop)->addComponent<MeshRenderer>();
         pools->IceCreamPref = scoop;
@@ -49,7 +46,7 @@ protected:
         return scoop->getComponentInChildren<MeshRenderer>()->sharedMaterial().get();
     }
 
-    std::shared_ptr<Material> melon = std::make_shared<Material>();
+    std::shared_ptr<Material> melon;
     SceneObject* cup = nullptr;
     IceCream* filling = nullptr;
     SceneObject* spout = nullptr;

@@ -22,13 +22,8 @@ class Tanks : public testing_support::StationFixture {
 protected:
     void SetUp() override {
         StationFixture::SetUp();
-        for (JuiceColor kind : {JuiceColor::WaterMellon, JuiceColor::StrawBerry}) {
-            game::JuiceType row;
-            row._JuiceColor = kind;
-            row.Mat = std::make_shared<Material>();
-            row.FloorMat = std::make_shared<Material>();
-            gm->Juices.push_back(row);
-        }
+        AddJuice(JuiceColor::WaterMellon);
+        AddJuice(JuiceColor::StrawBerry);
         layer = Template("Layer");
         layer->addComponent<game::Fluid>()->rend = Template("Juice", layer)->addComponent<MeshRenderer>();
     }
