@@ -9,6 +9,7 @@
 #include "player/Player.h"
 #include "progression/Level.h"
 #include "stations/Fluid.h"
+#include "stations/FluidFlow.h"
 
 #include <gmock/gmock.h>
 
@@ -212,6 +213,20 @@ TEST_F(Tanks, APourMovesAHundredthOfTheTopKindUnlessTheTargetCannotTakeIt) {
     Tank* empty = MakeTank();
     empty->FillNewTank(strawberries, poured);
     EXPECT_EQ(poured, JuiceColor::None);
+}
+
+TEST_F(Tanks, FillingATankPoursFromTheGivenPointUnlessItIsFull) {
+    Tank* tank = MakeTank();
+    auto* flow = make("Stream", &tank->object())->addComponent<game::FluidFlow>();
+    flow->Attractor = make("End", &flow->object());
+    tank->fluidflow = flow;
+    tank->FillTank(0.2f, {1, 2, 3}, JuiceColor::WaterMellon);
+    EXPECT_NEAR(tank->Amount, 0.2f, 0.011f);
+    EXPECT_EQ(flow->Attractor->position(), Vec3(1, 2, 3));
+    tank->AddTankAmount(1, JuiceColor::WaterMellon);
+    flow->Attractor->setPosition({0, 0, 0});
+    tank->FillTank(0.2f, {1, 2, 3}, JuiceColor::WaterMellon);
+    EXPECT_EQ(flow->Attractor->position(), Vec3(0, 0, 0)) << "a full tank pours nothing";
 }
 
 }  // namespace
