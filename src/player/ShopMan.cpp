@@ -23,6 +23,7 @@
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
 #include "stations/TheCash.h"
+#include "stations/Tank.h"
 
 namespace game {
 
@@ -186,6 +187,18 @@ void Player::onControllerHit(const platform::ControllerHit& hit) {
     _HandsArea = touched.getComponentInParent<HandsArea>();
     if (type != Type::Player) return;
     if (Timer* gauge = touched.getComponentInParent<Timer>()) gauge->AddTime();
+    // A tank and a crank answer once a frame, however many of their colliders are touched.
+    const uint64_t frame = platform::Time::frameCount();
+    if (Tank* other = touched.getComponentInParent<Tank>(); other && pourFrame_ != frame)
+        if (Tank* back = BackTank(); back && back != other) {
+            pourFrame_ = frame;
+            JuiceColor poured = JuiceColor::None;
+            back->FillNewTank(other, poured);
+        }
+    if (ActionArea* area = touched.getComponentInParent<ActionArea>(); area && areaFrame_ != frame) {
+        areaFrame_ = frame;
+        AddActiveArea(area);
+    }
 }
 
 }  // namespace game
