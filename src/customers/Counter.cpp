@@ -22,7 +22,8 @@ void Counter::Buy() {}
 void Counter::RemoveCustomer() {
     Slot* place = SellSlot.get();
     platform::SceneObject* customer = place ? place->TheOwner.get() : nullptr;
-    if (TheNpc* visit = customer ? customer->getComponent<TheNpc>() : nullptr) visit->Finished(TargetCup.get());
+    if (TheNpc* visit = customer ? customer->getComponent<TheNpc>() : nullptr)
+        visit->Finished(TargetCup.get());
     if (place) place->TheOwner.reset();
     CustomerBuy = false;
     TargetCup.reset();

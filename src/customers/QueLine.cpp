@@ -57,14 +57,16 @@ bool Contains(const List& list, const platform::SceneObject* npc) {
 }
 
 bool Remove(List& list, const platform::SceneObject* npc) {
-    const auto it = std::find_if(list.begin(), list.end(), [npc](const platform::ObjectRef& r) { return r == npc; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [npc](const platform::ObjectRef& r) { return r == npc; });
     if (it == list.end()) return false;
     list.erase(it);
     return true;
 }
 
 void WalkTowards(platform::SceneObject& npc, platform::Vec3 target) {
-    npc.setPosition(platform::math::MoveTowards(npc.position(), target, kWalkSpeed * platform::Time::deltaTime()));
+    npc.setPosition(
+        platform::math::MoveTowards(npc.position(), target, kWalkSpeed * platform::Time::deltaTime()));
 }
 
 bool Near(const platform::SceneObject& npc, platform::Vec3 point, float reach) {
@@ -170,12 +172,14 @@ void QueLine::NpcMan() {
         WalkTowards(*npc, goal);
         if (Near(*npc, goal, kArrived)) {
             if (platform::Animator* anim = visit->Anim.get())
-                anim->setFloat("V", platform::math::MoveTowards(anim->getFloat("V"), 0, platform::Time::deltaTime()));
+                anim->setFloat(
+                    "V", platform::math::MoveTowards(anim->getFloat("V"), 0, platform::Time::deltaTime()));
             if (visit->CurrentPos > 0 && !OwnerOf(Place(visit->CurrentPos - 1))) {
                 Advance(*npc);
                 if (visit->CurrentPos == 0 && !smoothieiconshown) {
                     smoothieiconshown = true;
-                    if (Emotion* icon = visit->TheEmotion.get()) icon->ShowEmotion(Emotion::TheEmotion::Smoothie);
+                    if (Emotion* icon = visit->TheEmotion.get())
+                        icon->ShowEmotion(Emotion::TheEmotion::Smoothie);
                 }
             }
             if (visit->CurrentPos == 0) {

@@ -31,8 +31,8 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    EXPECT_EQ(components["SlotManager"], 1);
-    EXPECT_EQ(components["Slot"], 9);
+    EXPECT_EQ(components["SlotManager"], 2) << "the tray and the walk-in line";
+    EXPECT_EQ(components["Slot"], 9 + 6);
     EXPECT_EQ(components["StackRemover"], 1);
     EXPECT_EQ(components.value("Cup", 0), 0);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
