@@ -82,6 +82,17 @@ void SetWalk(const platform::SceneObject& npc, float v) {
     if (platform::Animator* anim = AnimOf(npc)) anim->setFloat("V", v);
 }
 
+// A step can send customers on in the middle of a pass (buying, giving up, standing up): walk a copy
+// of the list and skip those that have left it meanwhile. `step` returns false to end the pass.
+template <class Fn>
+void EachStillIn(const List& list, Fn step) {
+    const List pass = list;
+    for (const platform::ObjectRef& ref : pass) {
+        platform::SceneObject* npc = ref.get();
+        if (npc && Contains(list, npc) && !step(npc)) return;
+    }
+}
+
 }  // namespace
 
 void QueLine::onStart() {
@@ -159,15 +170,11 @@ void QueLine::OpenDoorNear(const platform::SceneObject& npc) {
 }
 
 void QueLine::NpcMan() {
-    // Buying can send customers on in the middle of the pass: walk a copy and skip those gone.
-    const List pass = npcs;
-    for (const platform::ObjectRef& ref : pass) {
-        platform::SceneObject* npc = ref.get();
-        if (!npc || !Contains(npcs, npc)) continue;
+    EachStillIn(npcs, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         const SlotOwner* owner = npc->getComponent<SlotOwner>();
         const Slot* target = owner ? owner->TargetSlot.get() : nullptr;
-        if (!visit || !target) continue;
+        if (!visit || !target) return true;
         const platform::Vec3 goal = target->object().position();
         WalkTowards(*npc, goal);
         if (Near(*npc, goal, kArrived)) {
@@ -193,30 +200,28 @@ void QueLine::NpcMan() {
             if (visit->CurrentPos > 1 && !OwnerOf(Place(visit->CurrentPos - 1))) Advance(*npc);
         }
         OpenDoorNear(*npc);
-    }
+        return true;
+    });
 }
 
 void QueLine::SeatMan() {
-    const List pass = Seatnpcs;
-    for (const platform::ObjectRef& ref : pass) {
-        platform::SceneObject* npc = ref.get();
-        if (!npc || !Contains(Seatnpcs, npc)) continue;
+    EachStillIn(Seatnpcs, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         const SlotOwner* owner = npc->getComponent<SlotOwner>();
         Slot* seat = owner ? owner->TargetSlot.get() : nullptr;
-        if (!visit || !seat) continue;
+        if (!visit || !seat) return true;
         const platform::Vec3 goal = seat->object().position();
         WalkTowards(*npc, goal);
         if (!Near(*npc, goal, kArrived)) {
             npc->lookAt(goal);
             SetWalk(*npc, kWalkBlend);
-            continue;
+            return true;
         }
         npc->setRotation(seat->object().rotation());
         SetWalk(*npc, 0);
         visit->AddSitTime();
         // Standing up sends it out within this call; it no longer sits down.
-        if (!Contains(Seatnpcs, npc)) continue;
+        if (!Contains(Seatnpcs, npc)) return true;
         platform::Animator* anim = visit->Anim.get();
         if (anim && anim->currentState() != "Sit") {
             anim->Play("Sit");
@@ -224,18 +229,16 @@ void QueLine::SeatMan() {
                 if (TheItem* item = cup->getComponent<TheItem>()) item->SetStep(Step::Drinking);
             if (Chair* chair = seat->getComponent<Chair>()) chair->Using();
         }
-    }
+        return true;
+    });
 }
 
 void QueLine::FinishedMan() {
-    const List pass = Finishednpcs;
     const Door* door = TheDoor.get();
     const platform::SceneObject* end = EndPos.get();
-    for (const platform::ObjectRef& ref : pass) {
-        platform::SceneObject* npc = ref.get();
-        if (!npc || !Contains(Finishednpcs, npc)) continue;
+    EachStillIn(Finishednpcs, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
-        if (!visit) continue;
+        if (!visit) return true;
         if (visit->ReachedDoor || !door) {
             if (end) {
                 WalkTowards(*npc, end->position());
@@ -245,7 +248,7 @@ void QueLine::FinishedMan() {
                     if (Emotion* icon = visit->TheEmotion.get()) icon->StopEmotions();
                     npc->setActive(false);
                     // One disappearance per frame; the rest walk on next frame.
-                    return;
+                    return false;
                 }
                 npc->lookAt(end->position());
                 SetWalk(*npc, kWalkBlend);
@@ -258,7 +261,8 @@ void QueLine::FinishedMan() {
             if (Near(*npc, doorPoint, kDoorReach)) visit->ReachedDoor = true;
         }
         OpenDoorNear(*npc);
-    }
+        return true;
+    });
 }
 
 platform::Routine QueLine::MoveToQueExit(platform::ObjectRef Which) {

@@ -391,62 +391,52 @@ void Drop(Painter& p, Vec2 at, float r) {
     p.fill([at, r](Vec2 q) { return Segment(q, at, at + Vec2{0, r * 1.9f}, r * 0.25f); }, blue);
 }
 
-std::shared_ptr<Sprite> FaceHappy() {
-    auto s = Make("FaceHappy", 128);
+const Color kFaceYellow = Rgb(0xFFD23F);
+const Color kFaceInk = Rgb(0x3B2410);
+
+// A face of `skin` colour with open eyes; `mood` paints the mouth and whatever else shows the mood.
+std::shared_ptr<Sprite> Face(const char* name, Color skin, const std::function<void(Painter&)>& mood) {
+    auto s = Make(name, 128);
     Painter p(*s);
-    FaceBase(p, Rgb(0xFFD23F));
+    FaceBase(p, skin);
     OpenEyes(p);
-    p.fill(Smile(), Rgb(0x3B2410));
+    mood(p);
     p.finish();
     return s;
+}
+
+std::shared_ptr<Sprite> FaceHappy() {
+    return Face("FaceHappy", kFaceYellow, [](Painter& p) { p.fill(Smile(), kFaceInk); });
 }
 
 std::shared_ptr<Sprite> FaceSad() {
-    auto s = Make("FaceSad", 128);
-    Painter p(*s);
-    FaceBase(p, Rgb(0xFFD23F));
-    OpenEyes(p);
-    p.fill(Frown(), Rgb(0x3B2410));
-    p.finish();
-    return s;
+    return Face("FaceSad", kFaceYellow, [](Painter& p) { p.fill(Frown(), kFaceInk); });
 }
 
 std::shared_ptr<Sprite> FaceAngry() {
-    auto s = Make("FaceAngry", 128);
-    Painter p(*s);
-    FaceBase(p, Rgb(0xF0553A));
-    OpenEyes(p);
-    const Color dark = Rgb(0x3B1208);
-    p.fill([](Vec2 q) { return Segment(q, {-34, 36}, {-9, 26}, 5); }, dark);
-    p.fill([](Vec2 q) { return Segment(q, {34, 36}, {9, 26}, 5); }, dark);
-    p.fill(Frown(), dark);
-    p.finish();
-    return s;
+    return Face("FaceAngry", Rgb(0xF0553A), [](Painter& p) {
+        const Color dark = Rgb(0x3B1208);
+        p.fill([](Vec2 q) { return Segment(q, {-34, 36}, {-9, 26}, 5); }, dark);
+        p.fill([](Vec2 q) { return Segment(q, {34, 36}, {9, 26}, 5); }, dark);
+        p.fill(Frown(), dark);
+    });
 }
 
 std::shared_ptr<Sprite> FaceCry() {
-    auto s = Make("FaceCry", 128);
-    Painter p(*s);
-    FaceBase(p, Rgb(0xFFD23F));
-    OpenEyes(p);
-    p.fill(Arc({0, -62}, 30, -40, false), Rgb(0x3B2410));
-    for (float x : {-22.0f, 22.0f})
-        Drop(p, {x, -12}, 9);
-    p.finish();
-    return s;
+    return Face("FaceCry", kFaceYellow, [](Painter& p) {
+        p.fill(Arc({0, -62}, 30, -40, false), kFaceInk);
+        for (float x : {-22.0f, 22.0f})
+            Drop(p, {x, -12}, 9);
+    });
 }
 
 std::shared_ptr<Sprite> FaceDrool() {
-    auto s = Make("FaceDrool", 128);
-    Painter p(*s);
-    FaceBase(p, Rgb(0xFFD23F));
-    OpenEyes(p);
     // An open grin with the tongue out and a drop at its corner.
-    p.fill([](Vec2 q) { return Intersect(Circle(q - Vec2{0, -6}, 30), q.y + 8); }, Rgb(0x7A2A1A));
-    p.fill([](Vec2 q) { return Circle(q - Vec2{6, -30}, 11); }, Rgb(0xFF7A8A));
-    Drop(p, {26, -36}, 8);
-    p.finish();
-    return s;
+    return Face("FaceDrool", kFaceYellow, [](Painter& p) {
+        p.fill([](Vec2 q) { return Intersect(Circle(q - Vec2{0, -6}, 30), q.y + 8); }, Rgb(0x7A2A1A));
+        p.fill([](Vec2 q) { return Circle(q - Vec2{6, -30}, 11); }, Rgb(0xFF7A8A));
+        Drop(p, {26, -36}, 8);
+    });
 }
 
 // A chair seen from the side: asks for a seat.
