@@ -83,10 +83,11 @@ void SetWalk(const platform::SceneObject& npc, float v) {
 }
 
 // A step can send customers on in the middle of a pass (buying, giving up, standing up): walk a copy
-// of the list and skip those that have left it meanwhile. `step` returns false to end the pass.
+// of the list, kept in `pass` so that steady play allocates nothing, and skip those that have left
+// the list meanwhile. `step` returns false to end the pass.
 template <class Fn>
-void EachStillIn(const List& list, Fn step) {
-    const List pass = list;
+void EachStillIn(const List& list, List& pass, Fn step) {
+    pass.assign(list.begin(), list.end());
     for (const platform::ObjectRef& ref : pass) {
         platform::SceneObject* npc = ref.get();
         if (npc && Contains(list, npc) && !step(npc)) return;
@@ -170,7 +171,7 @@ void QueLine::OpenDoorNear(const platform::SceneObject& npc) {
 }
 
 void QueLine::NpcMan() {
-    EachStillIn(npcs, [&](platform::SceneObject* npc) {
+    EachStillIn(npcs, pass_, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         const SlotOwner* owner = npc->getComponent<SlotOwner>();
         const Slot* target = owner ? owner->TargetSlot.get() : nullptr;
@@ -205,7 +206,7 @@ void QueLine::NpcMan() {
 }
 
 void QueLine::SeatMan() {
-    EachStillIn(Seatnpcs, [&](platform::SceneObject* npc) {
+    EachStillIn(Seatnpcs, pass_, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         const SlotOwner* owner = npc->getComponent<SlotOwner>();
         Slot* seat = owner ? owner->TargetSlot.get() : nullptr;
@@ -236,7 +237,7 @@ void QueLine::SeatMan() {
 void QueLine::FinishedMan() {
     const Door* door = TheDoor.get();
     const platform::SceneObject* end = EndPos.get();
-    EachStillIn(Finishednpcs, [&](platform::SceneObject* npc) {
+    EachStillIn(Finishednpcs, pass_, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         if (!visit) return true;
         if (visit->ReachedDoor || !door) {

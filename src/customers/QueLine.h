@@ -65,6 +65,8 @@ private:
     void Advance(platform::SceneObject& npc);
     void OpenDoorNear(const platform::SceneObject& npc);
     platform::Routine MoveToQueExit(platform::ObjectRef Which);
+
+    std::vector<platform::ObjectRef> pass_;  // the list a pass walks, reused; passes never nest
 };
 
 }  // namespace game
