@@ -29,10 +29,10 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    // The tray, the cash pile and the blender's used-crates stack; the dustbin and the blender's
-    // crate holder and hopper; the cup waiting under the blender's spout, which is the level's own.
-    EXPECT_EQ(components["SlotManager"], 3);
-    EXPECT_EQ(components["Slot"], 9 + 24 + 4);
+    // The tray, the cash pile, the blender's used-crates stack and the walk-in line; the dustbin and
+    // the blender's crate holder and hopper; the cup waiting under the blender's spout, the level's own.
+    EXPECT_EQ(components["SlotManager"], 4);
+    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6);
     EXPECT_EQ(components["StackRemover"], 3);
     EXPECT_EQ(components.value("Cup", 0), 1);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
