@@ -8,6 +8,7 @@
 #include "platform/time/Clock.h"
 #include "player/IKControl.h"
 #include "player/TheItem.h"
+#include "stations/Fluid.h"
 #include "stations/Slot.h"
 #include "stations/SlotManager.h"
 #include "stations/SlotOwner.h"
@@ -46,9 +47,11 @@ constexpr float kSipEvery = 0.3f;
 constexpr float kSip = 0.01f;
 constexpr float kTopUpStep = 0.1f;
 
-// The cup's drink changes by `amount`, kept within its capacity.
-void Pour(Tank& drink, float amount) {
-    drink.Amount = std::clamp(drink.Amount + amount, 0.0f, drink.Capacity);
+// The kind of the drink's top layer; None when it shows none.
+JuiceColor TopKind(const Tank& drink) {
+    if (drink.Fluids.empty() || !drink.Fluids.back()) return JuiceColor::None;
+    const Fluid* layer = drink.Fluids.back()->getComponent<Fluid>();
+    return layer ? layer->Juicecolor : JuiceColor::None;
 }
 
 }  // namespace
@@ -112,8 +115,10 @@ void TheNpc::AddCup(platform::SceneObject* Cup) {
     Tank* drink = Cup->getComponent<Tank>();
     TheItem* item = Cup->getComponent<TheItem>();
     while (drink && drink->Amount < drink->Capacity) {
-        Pour(*drink, kTopUpStep);
+        const float before = drink->Amount;
+        drink->AddTankAmount(kTopUpStep, JuiceColor::WaterMellon);
         if (item) item->SetStep(Step::Straw);
+        if (!(drink->Amount > before)) break;  // a drink fixed to another kind takes no more
     }
 }
 
@@ -135,7 +140,7 @@ void TheNpc::AddSitTime() {
     drink = cup ? cup->getComponent<Tank>() : nullptr;
     if (drink && DrinkTimstamp < platform::Time::time()) {
         DrinkTimstamp = platform::Time::time() + kSipEvery;
-        Pour(*drink, -kSip);
+        drink->AddTankAmount(-kSip, TopKind(*drink));
     }
 }
 
