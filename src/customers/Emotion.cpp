@@ -1,6 +1,6 @@
 #include "customers/Emotion.h"
 
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace game {
 
@@ -17,13 +17,23 @@ void Emotion::declare(platform::TypeBuilder<Emotion>& t) {
 }
 
 void Emotion::ShowEmotion(TheEmotion emotion) {
-    for (EmotionData& entry : TheData)
-        if (platform::SceneObject* icon = entry.Obj.get()) icon->setActive(entry.theEmotion == emotion);
+    for (const EmotionData& entry : TheData) {
+        platform::SceneObject* obj = entry.Obj.get();
+        if (!obj) continue;
+        if (entry.theEmotion != emotion) {
+            obj->setActive(false);
+            continue;
+        }
+        // Switching the object off and on is what restarts its effect.
+        const platform::ParticleSystem* effect = obj->getComponent<platform::ParticleSystem>();
+        if (!effect || !effect->isPlaying()) obj->setActive(false);
+        obj->setActive(true);
+    }
 }
 
 void Emotion::StopEmotions() {
-    for (EmotionData& entry : TheData)
-        if (platform::SceneObject* icon = entry.Obj.get()) icon->setActive(false);
+    for (const EmotionData& entry : TheData)
+        if (platform::SceneObject* obj = entry.Obj.get()) obj->setActive(false);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 
-// The icons over a customer's head: particle effects of which one kind shows at a time.
+// The icon display above a customer's head (or a car, or an animal): one object per entry, each
+// carrying a particle effect; at most one kind shows at a time. Display only: nothing reads it back.
 
-#include "platform/reflect/Enum.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
@@ -18,18 +18,18 @@ public:
 
     struct EmotionData {
         static void declare(platform::RecordBuilder<EmotionData>& r);
-
         TheEmotion theEmotion = TheEmotion::Cute;
         platform::ObjectRef Obj;  // carries the effect
     };
 
     static void declare(platform::TypeBuilder<Emotion>& t);
 
-    // Shows every entry of `emotion` and hides the rest.
+    // Shows every entry of `emotion` and hides the rest. An effect still playing is left running; a
+    // finished one starts again.
     void ShowEmotion(TheEmotion emotion);
     void StopEmotions();
 
-    std::vector<EmotionData> TheData;
+    std::vector<EmotionData> TheData;  // several entries may name one emotion
 };
 
 }  // namespace game

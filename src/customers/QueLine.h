@@ -1,7 +1,11 @@
 #pragma once
 
-// The walk-in line of one counter: its places, the tables its buyers sit at, and the door they use.
+// The walk-in customers of one counter, from arrival to departure: it takes them from the customer
+// pool, walks them up its line of places to the counter, lets the head buy, sends buyers to a free
+// seat at its tables (or out), walks leavers through the door to the end point and hands them back
+// to the pool there. Every customer it spawned that is still out is in exactly one of its three lists.
 
+#include "customers/Emotion.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
@@ -14,28 +18,55 @@ class DiningTable;
 class Door;
 class Slot;
 class SlotManager;
-class TheNpc;
 
 class QueLine : public platform::Component {
     ORBIT_COMPONENT(QueLine, platform::Component)
 public:
     static void declare(platform::TypeBuilder<QueLine>& t);
 
-    // The customer at the counter waits on, patient, while somebody stands there to serve it.
-    void StopWaitTime();
-    // Whether the customer on the place at the counter has arrived there.
-    bool BuyerOnCounter();
-    // Whether a seat of an active table is free.
-    bool SeatAvailable();
+    void onStart() override;
+    // Spawn, the line, the leavers, the seated, then the head.
+    void tick() override;
 
-    platform::Ref<SlotManager> slotman;  // Slots[0] is the place at the counter
+    // --- asked by the player, the counter and the customers
+    // Keeps the head patient while it has no cup yet.
+    void StopWaitTime();
+    bool BuyerOnCounter();
+    bool SeatAvailable();
+    bool GetSeat(platform::SceneObject* Npc, Emotion::TheEmotion Whichemotion);
+    void NpcSeat(platform::SceneObject* Npc, Emotion::TheEmotion Whichemotion, Slot* TheSlot);
+    void NpcFinished(platform::SceneObject* Npc, Emotion::TheEmotion Whichemotion);
+
+    void CreateNpc();
+
+    platform::Ref<SlotManager> slotman;  // the places; Slots[0] at the counter, the last is the tail
+    platform::ObjectRef SpawnPos;
+    platform::ObjectRef EndPos;
+    std::vector<platform::ObjectRef> npcs;          // in the line, in spawn order
+    std::vector<platform::ObjectRef> Seatnpcs;      // walking to or on a seat
+    std::vector<platform::ObjectRef> Finishednpcs;  // walking out
     platform::Ref<Counter> TheCounter;
+    float Spawntimestamp = 0;  // game clock of the next spawn
+    platform::ObjectRef QueExitPos;
     std::vector<platform::Ref<DiningTable>> tables;  // in search order
-    platform::Ref<Door> TheDoor;
+    platform::Ref<Door> TheDoor;                     // may be unset
+    bool smoothieiconshown = false;
+    float starttimstamp = 0;  // game clock: until then customers appear on the tail place
 
 private:
-    TheNpc* Head() const;
-    Slot* FreeSeat() const;
+    void NpcMan();
+    void SeatMan();
+    void FinishedMan();
+    Slot* FreeSeat();
+    Slot* Place(int index) const;
+    Slot* Head() const { return Place(0); }
+    // The place's current owner, if it is a live object.
+    static platform::SceneObject* OwnerOf(const Slot* place);
+    void Advance(platform::SceneObject& npc);
+    void OpenDoorNear(const platform::SceneObject& npc);
+    platform::Routine MoveToQueExit(platform::ObjectRef Which);
+
+    std::vector<platform::ObjectRef> pass_;  // the list a pass walks, reused; passes never nest
 };
 
 }  // namespace game

@@ -11,11 +11,14 @@
 #include "platform/input/Haptics.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/ControllerHit.h"
 #include "platform/time/Clock.h"
 #include "player/Cam.h"
 #include "player/HandCart.h"
 #include "player/PlayerMarkers.h"
 #include "player/Stack.h"
+#include "player/TheItem.h"
+#include "stations/Tank.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
@@ -135,6 +138,17 @@ void Player::tick() {
 
     // 5. Out of the world: back to the origin.
     if (self.position().y < -5) self.setPosition({0, 0, 0});
+}
+
+Tank* Player::BackTank() {
+    if (backTank_) return backTank_.get();
+    // The character's own tank, not the drink of a cup it carries.
+    for (Tank* tank : object().getComponentsInChildren<Tank>(true))
+        if (!tank->getComponentInParent<TheItem>()) {
+            backTank_ = tank;
+            break;
+        }
+    return backTank_.get();
 }
 
 void Player::Hoverboard() {

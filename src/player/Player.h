@@ -7,6 +7,8 @@
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+
 namespace platform {
 class Animator;
 class AudioSource;
@@ -20,6 +22,7 @@ class HandCart;
 class HandsArea;
 class HoverBoard;
 class Stack;
+class Tank;
 
 enum class Type { Player, Npc };
 ORBIT_ENUM(Type, Player, Npc)
@@ -50,6 +53,8 @@ public:
 
     void onStart() override;
     void tick() override;
+    // The user's character pours its back tank into another tank it touches, and works an action
+    // area it touches; each at most once a frame, however many of their colliders it touches.
     void onControllerHit(const platform::ControllerHit& hit) override;
 
     platform::Ref<platform::CharacterMover> controller;
@@ -88,10 +93,14 @@ private:
     // Both hands grip `targets` (an object carrying IkTargets); none lets them hang free.
     void Grip(platform::SceneObject* targets);
     platform::SceneObject* RigRoot() const;
+    Tank* BackTank();
 
     // The board component of TheHoverBoard, looked up again only when TheHoverBoard changes.
     platform::Ref<HoverBoard> board_;
     platform::ObjectRef boardSource_;
+    platform::Ref<Tank> backTank_;
+    uint64_t pourFrame_ = 0;
+    uint64_t areaFrame_ = 0;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "customers/Counter.h"
 #include "customers/Door.h"
 #include "customers/QueLine.h"
+#include "customers/TheNpc.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Haptics.h"
@@ -25,6 +26,7 @@
 #include "stations/SlotManager.h"
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
+#include "stations/Tank.h"
 #include "stations/TheCash.h"
 
 namespace game {
@@ -108,6 +110,8 @@ bool Qualifies(platform::SceneObject& owner, Stack& stack, platform::AudioSource
         if (cashSound && !cashSound->isPlaying()) cashSound->play();
         return true;
     }
+    // Customers stand in slots too; nobody carries them off.
+    if (owner.getComponentInParent<TheNpc>()) return false;
     return !stack.IsFull();
 }
 
@@ -196,6 +200,18 @@ void Player::onControllerHit(const platform::ControllerHit& hit) {
     if (Door* door = touched.getComponentInParent<Door>()) door->OpenDoor(object().position());
     if (type != Type::Player) return;
     if (Timer* gauge = touched.getComponentInParent<Timer>()) gauge->AddTime();
+    // A tank and a crank answer once a frame, however many of their colliders are touched.
+    const uint64_t frame = platform::Time::frameCount();
+    if (Tank* other = touched.getComponentInParent<Tank>(); other && pourFrame_ != frame)
+        if (Tank* back = BackTank(); back && back != other) {
+            pourFrame_ = frame;
+            JuiceColor poured = JuiceColor::None;
+            back->FillNewTank(other, poured);
+        }
+    if (ActionArea* area = touched.getComponentInParent<ActionArea>(); area && areaFrame_ != frame) {
+        areaFrame_ = frame;
+        AddActiveArea(area);
+    }
 }
 
 }  // namespace game

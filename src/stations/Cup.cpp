@@ -1,5 +1,7 @@
 #include "stations/Cup.h"
 
+#include "stations/IceCream.h"
+
 namespace game {
 
 ORBIT_REGISTER(Cup)
@@ -22,7 +24,9 @@ void Show(const platform::ObjectRef& part, bool on) {
 
 void Cup::Refresh(Step ActiveStep) {
     // The filling is left as it is while the cup fills and gets its straw; a fresh cup has none, and
-    // one being drunk or used shows none.
+    // one being drunk or used shows none. Scoops go with a fresh or a used cup.
+    if (ActiveStep == Step::Empty || ActiveStep == Step::Used)
+        if (IceCream* scoops = getComponent<IceCream>()) scoops->Clear();
     switch (ActiveStep) {
         case Step::Empty:
             Show(CupModel, true);

@@ -56,10 +56,10 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
     {"player", "stations",
      "an item landing in a slot grid saves the grid's count, one landing under a dustbin or an animal "
      "is put away, and a cup redraws its parts for its step; the player takes from the slot grids, "
-     "cash piles and receivers under its feet"},
+     "cash piles and receivers under its feet, and pours its back tank into a tank it touches"},
     {"player", "customers",
-     "an item taken off a seat frees its chair; standing at a counter's shelf sells there, and a touched "
-     "door opens"},
+     "an item taken off a seat frees its chair; the player never picks up a customer; standing at a "
+     "counter's shelf sells there, and a touched door opens"},
     {"player", "progression",
      "a carried stack's swaying items are held under the live level, and so is the parked cart"},
     {"stations", "customers",
@@ -67,8 +67,8 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "customer as a cup"},
     {"customers", "progression", "a door stays shut while its level lock is closed"},
     {"stations", "progression",
-     "a slot grid's and a plant's saved keys start with their level's number; the harvester skips plants "
-     "of locked sub-areas"},
+     "a slot grid's, a plant's and a tank's saved keys start with their level's number; the harvester "
+     "skips plants of locked sub-areas"},
     {"stations", "meta", "the harvester turns the hose of the character model it is carried on"},
 };
 

@@ -113,6 +113,12 @@ protected:
         bundle->addComponent<game::SlotOwner>();
         return bundle;
     }
+    static SceneObject* Customer(int i) {
+        SceneObject* customer = make("Customer" + std::to_string(i));
+        customer->addComponent<game::TheNpc>();
+        customer->addComponent<game::SlotOwner>();
+        return customer;
+    }
     SlotManager* Tray(Vec3 at, int filled) { return Grid(make("Tray"), at, 5, filled, Cup); }
     // A cash pile; inside a hands-only area when `hands` is given.
     SlotManager* Pile(Vec3 at, int filled, SceneObject* hands = nullptr) {
@@ -191,6 +197,15 @@ TEST_F(AtStations, MovingOverATrayTakesNothingStandingTakesOneEvery0_3SFromTheLa
         EXPECT_FALSE(tray->Slots[static_cast<size_t>(i)]->TheOwner);
     for (const ObjectRef& cup : cartStack()->Stacks)
         EXPECT_FALSE(cup->getComponent<game::SlotOwner>()->TargetSlot) << "a carried cup belongs to no place";
+}
+
+TEST_F(AtStations, CustomersInTheirPlacesAreNeverTaken) {
+    SlotManager* line = Grid(make("Line"), {0, 0, 3}, 3, 3, Customer);
+    WalkTo({0, 0, 3});
+    step(60);
+    EXPECT_TRUE(cartStack()->Stacks.empty());
+    for (const auto& place : line->Slots)
+        EXPECT_TRUE(place->TheOwner) << "every customer keeps its place";
 }
 
 TEST_F(AtStations, AStandingPlayerEmptiesATraySkipsACupInTheAirAndTakesOnlyFromPlacesItFreed) {
@@ -334,14 +349,14 @@ TEST_F(AtStations, StandingAtACountersShelfSellsThereWithEmptyHandsAndKeepsTheFi
         step();
         EXPECT_GT(counter->SellingTimestamp, Time::time()) << i;
         EXPECT_GT(counter->playersellingtimestamp, Time::time()) << i;
-        EXPECT_EQ(npc->waittimestamp, 0) << i;
+        EXPECT_LE(npc->waittimestamp, kFrame + 1e-5f) << i << ": the wait starts over every frame";
     }
     WalkTo({0, 0, -1});
     step(7);
     EXPECT_LT(counter->SellingTimestamp, Time::time()) << "selling ends soon after the player leaves";
     npc->waittimestamp = 5;
     step();
-    EXPECT_EQ(npc->waittimestamp, 5);
+    EXPECT_GE(npc->waittimestamp, 5);
 }
 
 TEST_F(AtStations, WalkingIntoADoorsLeafOpensItAwayFromThePlayer) {

@@ -21,7 +21,8 @@ constexpr const char* kWalk =
 
 TEST(HarvestScenario, StandingFacingAPlantEmptiesItAndItStaysUsedAfterARestart) {
     const std::string data = FreshFolder("harvest");
-    auto run = RunGame({"--seconds", "7.5"}, kWalk, data);
+    // The plant behind it in the same line of sight is next: the run ends before its turn.
+    auto run = RunGame({"--seconds", "6.5"}, kWalk, data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json& prefs = run.report["prefs"];
     ASSERT_TRUE(prefs.contains("1_Harvestable5")) << run.report["log"].dump(1);

@@ -1,5 +1,5 @@
 // The shipped game, headless: the run report lists every object pool, the first cafe has its output
-// tray and dustbin, and cups saved on the tray come back from the cup pool after a restart.
+// tray, dustbin and blender, and cups saved on the tray come back from the cup pool after a restart.
 
 #include "scenarios/GameRun.h"
 
@@ -29,10 +29,13 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    EXPECT_EQ(components["SlotManager"], 2 + 2 * 2) << "the tray, the cash pile, each table's seats and pile";
-    EXPECT_EQ(components["Slot"], 9 + 24 + 2 * (2 + 12));
-    EXPECT_EQ(components["StackRemover"], 2) << "the dustbin and the counter's shelf";
-    EXPECT_EQ(components.value("Cup", 0), 0);
+    // The tray, the cash pile, the blender's used-crates stack, the walk-in line, and each table's seats
+    // and pile; the dustbin, the blender's crate holder and hopper, and the counter's shelf; the cup
+    // waiting under the blender's spout, the level's own.
+    EXPECT_EQ(components["SlotManager"], 4 + 2 * 2);
+    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6 + 2 * (2 + 12));
+    EXPECT_EQ(components["StackRemover"], 4);
+    EXPECT_EQ(components.value("Cup", 0), 1);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
 }
 
@@ -51,7 +54,7 @@ TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
         const auto& r = run.report;
         EXPECT_EQ(r["pools"]["Cup"]["size"], c.shown);
         EXPECT_EQ(r["pools"]["Cup"]["active"], c.shown);
-        EXPECT_EQ(r["components"]["Cup"], c.shown);
+        EXPECT_EQ(r["components"]["Cup"], c.shown + 1) << "and the one under the blender's spout";
         const auto& p = r["player"]["position"];
         EXPECT_LE(std::hypot(p[0].get<double>() + 7, p[2].get<double>() - 1.5), 2.2)
             << "the player walked to the tray";

@@ -202,13 +202,13 @@ TEST(AudioClips, EverySoundIsSynthesisedAudibleAndShort) {
     }
     for (const char* kind :
          {"Error", "Notification", "Success", "Click", "Select", "Buy", "NpcTalk", "CashCollect", "CashSpend",
-          "StackPop", "Blender", "Drinking", "Whoosh", "Pop", "Suction", "Creak"})
+          "StackPop", "Blender", "Drinking", "Whoosh", "Pop", "Suction", "Pour", "Creak"})
         EXPECT_TRUE(AudioClip::named(kind)) << kind;
     EXPECT_EQ(AudioClip::named("Kazoo"), nullptr);
 }
 
-TEST(AudioClips, TheLoopingHumsLoopWithoutAClick) {
-    for (const char* name : {"Blender", "Suction"}) {
+TEST(AudioClips, TheLoopingSoundsLoopWithoutAClick) {
+    for (const char* name : {"Blender", "Suction", "Pour"}) {
         const std::vector<float>& s = AudioClip::named(name)->samples();
         float largestStep = 0;
         for (size_t i = 1; i < s.size(); ++i)
