@@ -210,9 +210,9 @@ TEST_F(Counters, ABuyerWithoutASeatWaitsWithItsCupWhenTheCounterRequiresOneAndLe
         EXPECT_EQ(shelf->Stacks.size(), 1u);
         table->Seats->Slots[0]->TheOwner.reset();
         ASSERT_TRUE(line->SeatAvailable());
-        // What the line does on the frame a seat frees for a buyer holding its cup.
+        // The line sends a buyer holding its cup on the frame a seat frees.
         SceneObject* cup = npc->TheCup.get();
-        counter->RemoveCustomer();
+        step();
         EXPECT_EQ(counter->SellSlot->TheOwner.get(), nullptr);
         EXPECT_TRUE(npc->finished);
         EXPECT_EQ(npc->TheCup.get(), cup);
