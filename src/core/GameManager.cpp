@@ -83,6 +83,12 @@ void GameManager::GameOver(bool IsSuccess) {
 }
 
 void GameManager::tick() {
+    // Waiting plants get another chance once a second, so walking away from them lets one regrow.
+    if (!harveststable.empty() && regrowTimestamp_ <= platform::Time::time()) {
+        regrowTimestamp_ = platform::Time::time() + 1;
+        Player* player = ThePlayer.get();
+        RegrowWaiting(harveststable, player ? &player->object() : nullptr);
+    }
     if (!GameStarted) {
         // The first touch counts as the primary mouse button.
         if (platform::Input::getMouseButtonDown(0)) PlayGame();

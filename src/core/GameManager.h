@@ -95,6 +95,9 @@ public:
     platform::Ref<NewAreaShow> newareashow;
     platform::Ref<TasksMan> tasksMan;
     platform::Ref<GameReview> _GameReview;
+
+private:
+    float regrowTimestamp_ = 0;  // game clock: the waiting plants' next regrowth check
 };
 
 }  // namespace game

@@ -1,13 +1,33 @@
 #include "core/HarvestRules.h"
 
 #include "platform/scene/World.h"
+#include "progression/Level.h"
 #include "progression/SubArea.h"
 #include "stations/Harvestable.h"
 
+#include <algorithm>
+
 namespace game {
 
-int PickPlantToRegrow(const std::vector<platform::Vec3>& waiting, platform::Vec3 player) {
-    if (waiting.size() < 10) return -1;
+namespace {
+
+bool Locked(const Harvestable& plant) {
+    const SubArea* area = plant.getComponentInParent<SubArea>();
+    return area && !area->Unlocked;
+}
+
+// The plants on active objects of `level` (of no level, when it is null) that are not locked away.
+size_t OpenPlantsOf(const Level* level) {
+    size_t count = 0;
+    for (const Harvestable* plant : platform::World::instance().findAll<Harvestable>())
+        if (plant->getComponentInParent<Level>() == level && !Locked(*plant)) ++count;
+    return count;
+}
+
+}  // namespace
+
+int PickPlantToRegrow(const std::vector<platform::Vec3>& waiting, platform::Vec3 player, size_t threshold) {
+    if (waiting.empty() || waiting.size() < threshold) return -1;
     int found = -1;
     float farthest = 10.0f;
     for (size_t i = 0; i < waiting.size(); ++i) {
@@ -18,6 +38,10 @@ int PickPlantToRegrow(const std::vector<platform::Vec3>& waiting, platform::Vec3
         }
     }
     return found;
+}
+
+size_t RegrowThreshold(size_t levelPlants) {
+    return std::min<size_t>(10, levelPlants);
 }
 
 int PickNearestPlant(const std::vector<PlantCandidate>& plants, platform::Vec3 from) {
@@ -37,30 +61,38 @@ int PickNearestPlant(const std::vector<PlantCandidate>& plants, platform::Vec3 f
 
 void RegrowHarvestable(std::vector<platform::Ref<Harvestable>>& waiting, Harvestable& which,
                        const platform::SceneObject* player) {
-    waiting.push_back(&which);
-    if (waiting.size() < 10 || !player) return;
+    const bool listed =
+        std::any_of(waiting.begin(), waiting.end(),
+                    [&which](const platform::Ref<Harvestable>& w) { return w.get() == &which; });
+    if (!listed) waiting.push_back(&which);
+    RegrowWaiting(waiting, player);
+}
+
+void RegrowWaiting(std::vector<platform::Ref<Harvestable>>& waiting, const platform::SceneObject* player) {
+    std::erase_if(waiting, [](const platform::Ref<Harvestable>& w) { return !w; });
+    if (waiting.empty() || !player) return;
+    const size_t threshold = RegrowThreshold(OpenPlantsOf(waiting.front()->getComponentInParent<Level>()));
+    if (waiting.size() < threshold) return;
     const platform::Vec3 from = player->position();
     std::vector<platform::Vec3> positions;
     positions.reserve(waiting.size());
-    // A plant that is gone stands where the player is, so it never counts as far away.
     for (const auto& entry : waiting)
-        positions.push_back(entry ? entry->object().position() : from);
-    const int found = PickPlantToRegrow(positions, from);
+        positions.push_back(entry->object().position());
+    const int found = PickPlantToRegrow(positions, from, threshold);
     if (found < 0) return;
-    const auto at = waiting.begin() + found;
-    if (Harvestable* plant = at->get()) plant->ResetUsed();
-    waiting.erase(at);
+    // Taken off the list before it regrows: its refresh may run the rule again.
+    Harvestable* plant = waiting[static_cast<size_t>(found)].get();
+    waiting.erase(waiting.begin() + found);
+    plant->ResetUsed();
 }
 
 Harvestable* NearestHarvestable(platform::Vec3 from) {
     const std::vector<Harvestable*> plants = platform::World::instance().findAll<Harvestable>();
     std::vector<PlantCandidate> candidates;
     candidates.reserve(plants.size());
-    for (const Harvestable* plant : plants) {
-        const SubArea* area = plant->getComponentInParent<SubArea>();
+    for (const Harvestable* plant : plants)
         candidates.push_back(
-            {plant->object().position(), area && !area->Unlocked, plant->IsUsed, plant->Parts.empty()});
-    }
+            {plant->object().position(), Locked(*plant), plant->IsUsed, plant->Parts.empty()});
     const int found = PickNearestPlant(candidates, from);
     return found < 0 ? nullptr : plants[static_cast<size_t>(found)];
 }

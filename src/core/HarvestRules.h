@@ -17,9 +17,13 @@ namespace game {
 
 class Harvestable;
 
-// Regrowth: with at least 10 plants waiting, the one farthest from the player beyond 10 units
-// regrows (ties keep the earlier). Returns its index in `waiting`, or -1.
-int PickPlantToRegrow(const std::vector<platform::Vec3>& waiting, platform::Vec3 player);
+// Regrowth: with at least `threshold` plants waiting, the one farthest from the player beyond 10
+// units regrows (ties keep the earlier). Returns its index in `waiting`, or -1.
+int PickPlantToRegrow(const std::vector<platform::Vec3>& waiting, platform::Vec3 player, size_t threshold);
+
+// How many plants must wait before one regrows: 10, or every plant of the level that can be
+// harvested when it has fewer, so that a small patch used up entirely still comes back.
+size_t RegrowThreshold(size_t levelPlants);
 
 struct PlantCandidate {
     platform::Vec3 position;
@@ -32,10 +36,13 @@ struct PlantCandidate {
 // Returns its index, or -1.
 int PickNearestPlant(const std::vector<PlantCandidate>& plants, platform::Vec3 from);
 
-// Adds `which` to the waiting plants and regrows the one the rule picks, measured from `player`
-// (nothing regrows without a player).
+// Lists `which` among the waiting plants unless it is there already, then runs the regrowth rule.
 void RegrowHarvestable(std::vector<platform::Ref<Harvestable>>& waiting, Harvestable& which,
                        const platform::SceneObject* player);
+
+// The regrowth rule over the waiting plants, measured from `player` (nothing regrows without one):
+// plants that are gone leave the list, and at most one plant regrows.
+void RegrowWaiting(std::vector<platform::Ref<Harvestable>>& waiting, const platform::SceneObject* player);
 
 // The nearest plant on an active object that can be harvested, or null.
 Harvestable* NearestHarvestable(platform::Vec3 from);

@@ -11,11 +11,14 @@
 #include "platform/input/Haptics.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/ControllerHit.h"
 #include "platform/time/Clock.h"
 #include "player/Cam.h"
 #include "player/HandCart.h"
 #include "player/PlayerMarkers.h"
 #include "player/Stack.h"
+#include "player/TheItem.h"
+#include "stations/Tank.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
@@ -53,6 +56,8 @@ void Player::declare(platform::TypeBuilder<Player>& t) {
     t.op("ActivateHoverBoard", &Player::ActivateHoverBoard);
     t.op("Refreshtats", &Player::Refreshtats);
     t.op("PauseMovement", &Player::PauseMovement);
+    t.op("AddActiveArea", &Player::AddActiveArea);
+    t.op("RemoveActiveArea", &Player::RemoveActiveArea);
 }
 
 void Player::SetInput(float _X, float _V) {
@@ -128,8 +133,22 @@ void Player::tick() {
     // 3. The hoverboard bonus.
     Hoverboard();
 
-    // 4. Out of the world: back to the origin.
+    // 4. Work at stations, for the user's character only.
+    if (type == Type::Player) ShopMan();
+
+    // 5. Out of the world: back to the origin.
     if (self.position().y < -5) self.setPosition({0, 0, 0});
+}
+
+Tank* Player::BackTank() {
+    if (backTank_) return backTank_.get();
+    // The character's own tank, not the drink of a cup it carries.
+    for (Tank* tank : object().getComponentsInChildren<Tank>(true))
+        if (!tank->getComponentInParent<TheItem>()) {
+            backTank_ = tank;
+            break;
+        }
+    return backTank_.get();
 }
 
 void Player::Hoverboard() {

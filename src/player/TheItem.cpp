@@ -76,8 +76,43 @@ void TheItem::DestroyItem() {
     startRoutine(DestroyItem(object().ref()));
 }
 
+void TheItem::onDisable() {
+    // Disabling the component alone leaves its flights running.
+    if (object().activeInHierarchy() || !(IsMoving || StackMoving)) return;
+    if (object().activeSelf()) {
+        cutOff_ = true;
+    } else {
+        IsMoving = false;
+        StackMoving = false;
+    }
+}
+
+void TheItem::onEnable() {
+    if (!cutOff_) return;
+    cutOff_ = false;
+    Land();
+}
+
+void TheItem::Land() {
+    if (StackMoving) {
+        object().setPosition(point_);
+        StackMoving = false;
+    }
+    if (!IsMoving) return;
+    IsMoving = false;
+    platform::SceneObject* goal = goal_.get();
+    if (!goal) return;
+    object().setPosition(goal->position());
+    if (ThrowawayReceiver(*goal)) {
+        object().setActive(false);
+    } else if (SlotManager* grid = goal->getComponentInParent<SlotManager>()) {
+        grid->Save();
+    }
+}
+
 platform::Routine TheItem::_MoveToPos(platform::Vec3 Target) {
     StackMoving = true;
+    point_ = Target;
     Hop hop{duration, VectorArc, MinDist};
     // Whoever clears StackMoving has placed the item itself (a receiver lining up without flights):
     // the flight gives way instead of hopping on forever.
@@ -94,6 +129,7 @@ platform::Routine TheItem::_MoveToPos(platform::Vec3 Target) {
 platform::Routine TheItem::_MoveToTarget(platform::ObjectRef Target) {
     if (StackRemover* receiver = ThrowawayReceiver(*Target)) object().setParent(&receiver->object());
     IsMoving = true;
+    goal_ = Target;
     Hop hop{duration, VectorArc, MinDist};
     // A goal destroyed in mid-flight leaves the item where it is.
     while (Target) {

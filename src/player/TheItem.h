@@ -33,6 +33,11 @@ public:
     // Throws the item away: it drifts to the camera, shrinks for 3 s and is switched off.
     void DestroyItem();
 
+    // A flight cut off by its world being hidden lands when the item shows again; one cut off by
+    // the item itself being switched off (back to its pool) is dropped.
+    void onEnable() override;
+    void onDisable() override;
+
     Step ActiveStep = Step::Empty;
     bool IsMoving = false;     // flying to a target: slot grids do not hand it out
     bool StackMoving = false;  // flying to a point
@@ -45,6 +50,11 @@ private:
     platform::Routine _MoveToTarget(platform::ObjectRef Target);
     platform::Routine DestroyItem(platform::ObjectRef Which);
     void RefreshCup();
+    void Land();
+
+    platform::ObjectRef goal_;  // of the flight to a target
+    platform::Vec3 point_{0};   // of the flight to a point
+    bool cutOff_ = false;       // a flight ended by the world being hidden
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 ORBIT_REGISTER(SubArea)
 
 void SubArea::declare(platform::TypeBuilder<SubArea>& t) {
+    t.field("Which", &SubArea::Which);
     t.field("Unlocked", &SubArea::Unlocked);
 }
 

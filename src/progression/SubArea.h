@@ -11,6 +11,7 @@ class SubArea : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<SubArea>& t);
 
+    int Which = 0;          // the sub-area's number
     bool Unlocked = false;  // set once the level's active sub-area number reaches this one's
 };
 

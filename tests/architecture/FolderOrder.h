@@ -49,17 +49,22 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "the run report's pools"},
     {"core", "customers", "a gauge under an animal is its feeding gauge"},
     {"core", "workers", "the registry's upgrade manager"},
-    {"core", "progression", "the plant rules skip plants of locked sub-areas"},
+    {"core", "progression", "the plant rules skip plants of locked sub-areas and count a level's plants"},
     {"core", "services", "the registry's analytics"},
     {"player", "workers", "the stack sizes and the camera's upgrade view come from the upgrade panel"},
     {"player", "meta", "the hoverboard bonus spins its board's wheels"},
     {"player", "stations",
      "an item landing in a slot grid saves the grid's count, one landing under a dustbin or an animal "
-     "is put away, and a cup redraws its parts for its step"},
+     "is put away, and a cup redraws its parts for its step; the player takes from the slot grids, "
+     "cash piles and receivers under its feet, and pours its back tank into a tank it touches"},
     {"player", "customers", "an item taken off a seat frees its chair"},
-    {"player", "progression", "a carried stack's swaying items are held under the live level"},
+    {"player", "progression",
+     "a carried stack's swaying items are held under the live level, and so is the parked cart"},
     {"stations", "customers", "a seat's slot holds its cup at the chair's cup place"},
-    {"stations", "progression", "a slot grid's saved key starts with its level's number"},
+    {"stations", "progression",
+     "a slot grid's, a plant's and a tank's saved keys start with their level's number; the harvester "
+     "skips plants of locked sub-areas"},
+    {"stations", "meta", "the harvester turns the hose of the character model it is carried on"},
 };
 
 }  // namespace architecture

@@ -8,6 +8,7 @@
 #include "stations/Harvestable.h"
 #include "stations/HarvestableParts.h"
 #include "support/GameFixture.h"
+#include "support/Plants.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,37 @@ std::vector<Vec3> Row(int count, float step) {
     return out;
 }
 
-TEST(Regrowth, NineWaitingPlantsNeverRegrow) {
-    EXPECT_EQ(PickPlantToRegrow(Row(9, 20), Vec3(0)), -1);
+TEST(Regrowth, FewerWaitingThanTheThresholdNeverRegrow) {
+    EXPECT_EQ(PickPlantToRegrow(Row(9, 20), Vec3(0), 10), -1);
+    EXPECT_EQ(PickPlantToRegrow(Row(3, 20), Vec3(0), 4), -1);
+    EXPECT_EQ(PickPlantToRegrow(Row(4, 20), Vec3(0), 4), 3);
+    EXPECT_EQ(PickPlantToRegrow({}, Vec3(0), 0), -1);
 }
 
-TEST(Regrowth, TheTenthHarvestRegrowsTheFarthestBeyondTenUnits) {
+TEST(Regrowth, TheThresholdIsTenOrTheWholeSmallerPatch) {
+    EXPECT_EQ(RegrowThreshold(12), 10u);
+    EXPECT_EQ(RegrowThreshold(10), 10u);
+    EXPECT_EQ(RegrowThreshold(4), 4u);
+    EXPECT_EQ(RegrowThreshold(1), 1u);
+}
+
+TEST(Regrowth, TheFarthestBeyondTenUnitsRegrows) {
     std::vector<Vec3> waiting = Row(10, 2);  // 2..20 units away
-    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0)), 9);
+    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0), 10), 9);
     waiting[3] = {0, 0, 30};
-    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0)), 3);
+    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0), 10), 3);
 }
 
 TEST(Regrowth, NothingRegrowsWhileThePlayerIsNearAll) {
     std::vector<Vec3> waiting(10, Vec3(10, 0, 0));  // exactly 10 units is not beyond
-    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0)), -1);
+    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0), 10), -1);
     waiting[7] = {10.01f, 0, 0};
-    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0)), 7);
+    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0), 10), 7);
 }
 
 TEST(Regrowth, EqualDistancesKeepTheEarlierPlant) {
     std::vector<Vec3> waiting(12, Vec3(15, 0, 0));
-    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0)), 0);
+    EXPECT_EQ(PickPlantToRegrow(waiting, Vec3(0), 10), 0);
 }
 
 TEST(NearestPlant, SkipsLockedUsedAndBarePlants) {
@@ -78,65 +89,112 @@ protected:
         build();
         step();
         player->object().setPosition({0, 0, 0});
+        patch = make("Patch");
     }
     void TearDown() override {
         platform::PrefStore::instance().reset();
         GameFixture::TearDown();
     }
-    // A plant with one fruit, harvested bare when `used`.
-    Harvestable* plant(Vec3 at, platform::SceneObject* parent = nullptr, bool used = false) {
-        platform::SceneObject* o = make("Plant", parent);
-        o->setPosition(at);
-        auto* h = o->addComponent<Harvestable>();
-        h->prefname = "Plant" + std::to_string(++plants_);
-        platform::SceneObject* fruit = make("Fruit", o);
-        fruit->addComponent<HarvestableParts>()->harvestable = h;
-        h->Parts.push_back(fruit);
-        h->SetUp();
-        if (used) {
-            h->Parts.clear();
-            h->IsUsed = true;
-            fruit->setActive(false);
-            platform::Prefs::setInt(h->prefname, 1);
-        }
-        return h;
+    // A plant of the patch `distance` units from the player, saved as used up when `used`; it
+    // reads its state when it starts, in the next frame.
+    Harvestable* plant(float distance, bool used = false, platform::SceneObject* parent = nullptr) {
+        parent = parent ? parent : patch;
+        Harvestable* p = testing_support::BuildPlant(parent, {distance, 0, 0});
+        if (used) platform::Prefs::setInt(HarvestableKey(0, -1, p->object().siblingIndex()), 1);
+        return p;
     }
-    int plants_ = 0;
+    static int UsedCount(const std::vector<Harvestable*>& plants) {
+        int used = 0;
+        for (const Harvestable* p : plants)
+            used += p->IsUsed ? 1 : 0;
+        return used;
+    }
+    platform::SceneObject* patch = nullptr;
 };
 
-TEST_F(HarvestedPlants, TheTenthHarvestRegrowsTheFarthestPlantBeyondTenUnits) {
+struct RegrowthCase {
+    const char* name;
+    int plants;
+    int used;
+    int locked;  // further plants of the level, under a sub-area still locked
+    float distance;
+    int regrownWithinASecond;
+};
+
+TEST_F(HarvestedPlants, RegrowthFollowsThePatchSizeAndTheDistanceTable) {
+    const RegrowthCase cases[] = {
+        {"a small patch used up entirely regrows one", 4, 4, 0, 15, 1},
+        {"none while the player is near every plant", 4, 4, 0, 5, 0},
+        {"nine of twelve never regrow", 12, 9, 0, 15, 0},
+        {"ten of twelve regrow one", 12, 10, 0, 15, 1},
+        {"locked plants do not count towards the patch", 4, 4, 3, 15, 1},
+    };
+    for (const RegrowthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        patch = make("Patch");
+        std::vector<Harvestable*> plants;
+        for (int i = 0; i < c.plants; ++i)
+            plants.push_back(plant(c.distance + 0.1f * static_cast<float>(i), i < c.used));
+        platform::SceneObject* area = make("Area", patch);
+        area->addComponent<SubArea>();
+        // Sub-areas carry no number yet, so their plants save under the level's plain keys: these
+        // sit past the patch's places to keep their own.
+        for (int i = 0; i < 12; ++i)
+            make("Spacer", area);
+        for (int i = 0; i < c.locked; ++i)
+            plant(c.distance, false, area);
+        step(61);
+        EXPECT_EQ(c.used - UsedCount(plants), c.regrownWithinASecond);
+        step(180);
+        EXPECT_EQ(c.used - UsedCount(plants), c.regrownWithinASecond) << "and no more while nothing changes";
+        if (c.regrownWithinASecond == 1) {
+            EXPECT_FALSE(plants[static_cast<size_t>(c.used - 1)]->IsUsed) << "the farthest regrows";
+        }
+        world().destroy(patch);
+        gm->CreateLevel();
+        platform::PrefStore::instance().reset();
+        step();
+    }
+}
+
+TEST_F(HarvestedPlants, WalkingAwayFromWaitingPlantsLetsOneRegrowWithinASecond) {
     std::vector<Harvestable*> plants;
-    for (int i = 0; i < 9; ++i)
-        plants.push_back(plant({2.0f + i, 0, 0}, nullptr, true));
-    for (Harvestable* p : plants)
-        gm->ResetHarvestable(p, 0);
-    for (Harvestable* p : plants)
-        EXPECT_TRUE(p->IsUsed) << "nine never regrow";
+    for (int i = 0; i < 4; ++i)
+        plants.push_back(plant(3.0f + i, true));
+    step(180);
+    EXPECT_EQ(UsedCount(plants), 4);
+    EXPECT_EQ(gm->harveststable.size(), 4u);
 
-    Harvestable* near = plant({10, 0, 0}, nullptr, true);  // exactly 10: not beyond
-    gm->ResetHarvestable(near, 0);
-    EXPECT_EQ(gm->harveststable.size(), 10u);
-    EXPECT_TRUE(near->IsUsed);
+    player->object().setPosition({-20, 0, 0});
+    step(61);
+    EXPECT_EQ(UsedCount(plants), 3);
+    EXPECT_FALSE(plants[3]->IsUsed) << "the farthest";
+    EXPECT_EQ(platform::Prefs::getInt(plants[3]->prefname), 0) << "saved as growing";
+    EXPECT_EQ(gm->harveststable.size(), 3u) << "it leaves the list";
+}
 
-    Harvestable* far = plant({0, 0, 25}, nullptr, true);
-    gm->ResetHarvestable(far, 0);
-    EXPECT_FALSE(far->IsUsed) << "the farthest regrows";
-    ASSERT_EQ(far->Parts.size(), 1u);
-    EXPECT_TRUE(far->Parts[0]->activeSelf()) << "with its fruit back";
-    EXPECT_EQ(platform::Prefs::getInt(far->prefname), 0) << "and saved as growing";
-    EXPECT_EQ(platform::Prefs::getInt(near->prefname), 1);
-    EXPECT_EQ(gm->harveststable.size(), 10u) << "it leaves the list";
+TEST_F(HarvestedPlants, APlantListedAlreadyIsNotListedAgain) {
+    Harvestable* p = plant(3, true);
+    plant(4);
+    step();
+    ASSERT_EQ(gm->harveststable.size(), 1u);
+    p->Refresh();
+    gm->ResetHarvestable(p, 0);
+    EXPECT_EQ(gm->harveststable.size(), 1u);
 }
 
 TEST_F(HarvestedPlants, TheNearestPlantSkipsLockedHarvestedAndBareOnes) {
     platform::SceneObject* lockedArea = make("Locked");
     auto* area = lockedArea->addComponent<SubArea>();
-    plant({1, 0, 0}, lockedArea);
-    plant({2, 0, 0}, nullptr, true);
-    Harvestable* bare = plant({3, 0, 0});
+    plant(1, false, lockedArea);
+    // Sub-areas carry no number yet: the harvested plant stands where the locked one's key cannot
+    // meet it.
+    Harvestable* bare = plant(3);
+    Harvestable* open = plant(4);
+    plant(2, true);
+    plant(5);
+    step();
     bare->Parts.clear();
-    Harvestable* open = plant({4, 0, 0});
-    plant({5, 0, 0});
     EXPECT_EQ(gm->GetRandomHarvestable(&player->object()), open);
 
     area->Unlocked = true;
@@ -149,14 +207,17 @@ TEST_F(HarvestedPlants, TheNearestPlantSkipsLockedHarvestedAndBareOnes) {
 }
 
 TEST_F(HarvestedPlants, NoneWhenNothingCanBeHarvestedWithinAThousandUnits) {
-    plant({1001, 0, 0});
-    plant({3, 0, 0}, nullptr, true);
+    plant(1001);
+    plant(3, true);
+    step();
     EXPECT_EQ(gm->GetRandomHarvestable(&player->object()), nullptr);
     EXPECT_EQ(gm->GetRandomHarvestable(nullptr), nullptr);
 }
 
 TEST_F(HarvestedPlants, CreatingTheLevelEmptiesTheWaitingList) {
-    gm->ResetHarvestable(plant({1, 0, 0}, nullptr, true), 0);
+    plant(1, true);
+    step();
+    ASSERT_EQ(gm->harveststable.size(), 1u);
     gm->CreateLevel();
     EXPECT_TRUE(gm->harveststable.empty());
 }

@@ -150,6 +150,27 @@ TEST_F(ItemFlight, ThrownToADustbinOrAnAnimalTheItemRidesWithItAndIsSwitchedOffO
     }
 }
 
+TEST_F(ItemFlight, ThrownAwayWhileTheWorldIsHiddenItIsPutAwayWhenTheWorldShowsAgain) {
+    SceneObject* cafe = make("Cafe");
+    SceneObject* bin = make("Bin", cafe);
+    bin->setPosition({0, 0, 9});
+    bin->addComponent<game::StackRemover>()->TheType = RemoverType::Dustbin;
+    SceneObject* thing = make("Thing", cafe);
+    auto* thrown = thing->addComponent<TheItem>();
+    step();
+    thrown->MoveToTarget(bin);
+    step(5);
+    cafe->setActive(false);
+    step(2);
+    EXPECT_TRUE(thrown->IsMoving) << "cut off, the flight has not landed";
+    cafe->setActive(true);
+    EXPECT_FALSE(thrown->IsMoving);
+    EXPECT_FALSE(thing->activeSelf()) << "the dustbin keeps it";
+    EXPECT_EQ(thing->position(), bin->position());
+    step(3);
+    EXPECT_FALSE(thing->activeSelf());
+}
+
 TEST_F(ItemFlight, AnItemLandingInASlotGridSavesTheGridsOccupiedCount) {
     SceneObject* tray = make("Tray");
     auto* grid = tray->addComponent<game::SlotManager>();

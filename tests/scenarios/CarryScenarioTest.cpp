@@ -5,7 +5,6 @@
 
 #include "core/GameManager.h"
 #include "platform/app/App.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameLoop.h"
@@ -73,13 +72,8 @@ float Lean(const game::Stack& stack) {
 }
 
 TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndFloatMax) {
-    const std::string dir = testing_support::FreshFolder("carry");
-    {
-        PrefStore store;
-        ASSERT_TRUE(store.open(dir + "/prefs.db"));
-        store.setInt(kTrayKey, 4);
-        store.close();
-    }
+    const std::string dir = testing_support::FreshFolderWithInt("carry", kTrayKey, 4);
+    ASSERT_FALSE(dir.empty());
     const std::string script = dir + "/script.txt";
     // Play, then run right for a second and stop.
     std::ofstream(script) << "0.5 press 360 640\n2.0 joystick 1 0\n3.0 joystick 0 0\n";
@@ -88,6 +82,7 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     bool crate = false;
     float running = -1;
     float stopped = -1;
+    int leftOnTray = -1;
     const auto hook = FrameLoop::instance().addHook(FramePhase::Input, [&] {
         game::Stack* cart = CartStack();
         const float now = Time::time();
@@ -98,6 +93,11 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
         }
         if (now >= 2.5f && now < 3.0f) running = std::max(running, Lean(*cart));
         if (now >= 3.5f && stopped < 0) stopped = Lean(*cart);
+        if (now >= 3.9f && leftOnTray < 0) {
+            SceneObject* tray = World::instance().findObject(kTray);
+            game::SlotManager* grid = tray ? tray->getComponent<game::SlotManager>() : nullptr;
+            if (grid) leftOnTray = grid->GetAssignedSlots();
+        }
         if (now >= 3.6f && !crate) {
             CarryCrate();
             crate = true;
@@ -121,7 +121,7 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     EXPECT_EQ(report["player"]["hands"], nlohmann::json::array({{{"kind", "Crate"}, {"step", "Empty"}}}))
         << "a crate goes by its pool's name";
     EXPECT_THAT(report["notifications"], Contains("Max"));
-    EXPECT_EQ(report["pools"]["Cup"]["active"], 4) << "the fourth cup is still on the tray";
+    EXPECT_EQ(leftOnTray, 1) << "the fourth cup is still on the tray";
     EXPECT_GT(std::filesystem::file_size(dir + "/carry.png"), 0u);
 }
 

@@ -1,5 +1,5 @@
 // The shipped game, headless: the run report lists every object pool, the first cafe has its output
-// tray and dustbin, and cups saved on the tray come back from the cup pool after a restart.
+// tray, dustbin and blender, and cups saved on the tray come back from the cup pool after a restart.
 
 #include "scenarios/GameRun.h"
 
@@ -15,9 +15,13 @@ namespace {
 // The output tray of the first cafe (level 1): the fourth child of the production side, which is the
 // eighth child of the cafe.
 constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
+// The stack of fresh cups beside it, the sixth child, which a spawner fills once a second from the
+// first second on.
+constexpr const char* kCupStackKey = "1_7_5__SavedSlots_CupStack5";
 
 TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
-    auto run = RunGame({"--seconds", "2"});
+    // Before the cup stack's first cup.
+    auto run = RunGame({"--seconds", "0.9"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& pools = run.report["pools"];
     for (const char* name : {"Customer", "Car", "Cash", "Cup", "Crate", "SpecialCrate", "TrayItem", "Pack",
@@ -29,9 +33,14 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    EXPECT_EQ(components["SlotManager"], 2) << "the tray and the cash pile";
-    EXPECT_EQ(components["Slot"], 9 + 24);
-    EXPECT_EQ(components["StackRemover"], 1);
+    // The tray, the cash pile, the blender's used-crates stack, the two belts, the cup stack, the
+    // filled-cup table and the crate delivery; the dustbin, the blender's crate holder and hopper and
+    // the two belts' loaders.
+    EXPECT_EQ(components["SlotManager"], 8);
+    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 7 + 5 + 8 + 6 + 4);
+    EXPECT_EQ(components["StackRemover"], 5);
+    EXPECT_EQ(components["CupSpawner"], 2);
+    EXPECT_EQ(components["ConveyorBelt"], 2);
     EXPECT_EQ(components.value("Cup", 0), 0);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
 }
@@ -49,9 +58,15 @@ TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
             {}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray 2.2\n", dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto& r = run.report;
-        EXPECT_EQ(r["pools"]["Cup"]["size"], c.shown);
-        EXPECT_EQ(r["pools"]["Cup"]["active"], c.shown);
-        EXPECT_EQ(r["components"]["Cup"], c.shown);
+        // Besides the tray's cups the pool holds the cup stack's: those landed there, and at most one
+        // on its way in.
+        const int stacked =
+            r["prefs"].contains(kCupStackKey) ? r["prefs"][kCupStackKey]["value"].get<int>() : 0;
+        const int cups = r["pools"]["Cup"]["size"].get<int>();
+        EXPECT_GE(cups - stacked, c.shown);
+        EXPECT_LE(cups - stacked, c.shown + 1);
+        EXPECT_EQ(r["pools"]["Cup"]["active"], cups);
+        EXPECT_EQ(r["components"]["Cup"], cups);
         const auto& p = r["player"]["position"];
         EXPECT_LE(std::hypot(p[0].get<double>() + 7, p[2].get<double>() - 1.5), 2.2)
             << "the player walked to the tray";

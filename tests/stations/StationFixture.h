@@ -110,6 +110,16 @@ protected:
         return holder;
     }
 
+    // A row of the game manager's material table: `kind` drawn in a fresh material, returned.
+    std::shared_ptr<platform::Material> AddJuice(game::JuiceColor kind) {
+        game::JuiceType row;
+        row._JuiceColor = kind;
+        row.Mat = std::make_shared<platform::Material>();
+        row.FloorMat = std::make_shared<platform::Material>();
+        gm->Juices.push_back(row);
+        return row.Mat;
+    }
+
     // The texts of the notification panels alive now.
     static std::vector<std::string> Notices() {
         std::vector<std::string> texts;

@@ -20,6 +20,7 @@ void Recorder::declare(platform::TypeBuilder<Recorder>& t) {
     t.field("onDone", &Recorder::onDone);
     t.op("Ping", &Recorder::Ping);
     t.op("SetNumber", &Recorder::SetNumber);
+    t.op("SetPeer", &Recorder::SetPeer);
 }
 
 }  // namespace testing_support

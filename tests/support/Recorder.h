@@ -27,6 +27,7 @@ public:
 
     void Ping() { note("ping"); }
     void SetNumber(int n) { number = n; }
+    void SetPeer(Recorder* Which) { peer = Which; }
 
     std::string tag;
     int number = 0;

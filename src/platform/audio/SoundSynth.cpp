@@ -198,6 +198,53 @@ std::vector<float> Blender() {
     return s.finish(0.5f);
 }
 
+std::vector<float> Suction() {
+    // A vacuum's hum: airy noise over a low whine, breathing at 4 Hz. As with the blender, one second
+    // holds whole cycles of every tone, so the clip loops without a click.
+    Synth s(1.0f, 13);
+    std::vector<float>& out = s.samples();
+    float low = 0;
+    float band = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float breath = 0.75f + 0.25f * std::sin(kTau * 4 * t);
+        const float whine = 0.3f * std::sin(kTau * 150 * t) + 0.15f * Oscillate(Shape::Triangle, 450 * t);
+        // Noise through two low-passes: the difference keeps the middle band, the rush of air.
+        const float white = s.white();
+        low += 0.35f * (white - low);
+        band += 0.05f * (white - band);
+        out[i] = breath * (whine + 0.9f * (low - band));
+    }
+    return s.finish(0.5f);
+}
+
+std::vector<float> Pour() {
+    // A running stream: low rushing noise with bubbles gurgling in it. The gurgles repeat 7 and 11
+    // times a second, so a second loops without a jump in their rhythm; the noise runs on a little
+    // past the second and that run-on is faded into the start, so the loop does not click either.
+    const size_t length = static_cast<size_t>(kRate);
+    const size_t blend = static_cast<size_t>(0.01f * kRate);
+    Synth s(1.01f, 13);
+    std::vector<float>& out = s.samples();
+    float low = 0;
+    float band = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float noise = s.white();
+        low += 0.05f * (noise - low);
+        band += 0.3f * (noise - band);
+        const float gurgle = 0.5f + 0.25f * std::sin(kTau * 7 * t) + 0.25f * std::sin(kTau * 11 * t);
+        const float bubble = std::sin(kTau * (420 + 80 * std::sin(kTau * 7 * t)) * t);
+        out[i] = 0.6f * low + 0.25f * gurgle * (band - low) + 0.15f * gurgle * gurgle * bubble;
+    }
+    for (size_t n = 0; n < blend && length + n < out.size(); ++n) {
+        const float w = static_cast<float>(n) / static_cast<float>(blend);
+        out[n] = out[length + n] * (1 - w) + out[n] * w;
+    }
+    out.resize(length);
+    return s.finish(0.5f);
+}
+
 std::vector<float> Drinking() {
     // Slurps: bursts of band-limited noise with a wobbling pitch under them.
     Synth s(1.2f, 5);
@@ -217,6 +264,7 @@ const std::pair<std::string_view, std::vector<float> (*)()> kSounds[] = {
     {"CashSpend", CashSpend}, {"StackPop", StackPop},
     {"Blender", Blender},     {"Drinking", Drinking},
     {"Whoosh", Whoosh},       {"Pop", Pop},
+    {"Suction", Suction},     {"Pour", Pour},
 };
 
 }  // namespace

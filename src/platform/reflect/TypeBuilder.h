@@ -183,11 +183,14 @@ ArgKind ArgKindOf() {
         return ArgKind::String;
     else if constexpr (std::is_same_v<A, ObjectRef> || std::is_same_v<A, SceneObject*>)
         return ArgKind::Object;
+    else if constexpr (std::is_pointer_v<A> && std::is_base_of_v<Component, std::remove_pointer_t<A>>)
+        return ArgKind::Object;  // the component of that type on the given object
     else if constexpr (IsSharedPtr<A>::value)
         return ArgKind::Asset;
     else
-        static_assert(sizeof(A) == 0,
-                      "operations take no argument or one bool, int, float, string, object or asset");
+        static_assert(
+            sizeof(A) == 0,
+            "operations take no argument or one bool, int, float, string, object, component or asset");
 }
 
 template <class Arg>
@@ -205,6 +208,8 @@ decltype(auto) ArgValue(const CallbackArg& a) {
         return a.objectValue;
     else if constexpr (std::is_same_v<A, SceneObject*>)
         return a.objectValue.get();
+    else if constexpr (std::is_pointer_v<A> && std::is_base_of_v<Component, std::remove_pointer_t<A>>)
+        return a.objectValue ? a.objectValue->template getComponent<std::remove_pointer_t<A>>() : nullptr;
     else
         return std::dynamic_pointer_cast<typename IsSharedPtr<A>::Target>(a.assetValue);
 }

@@ -200,18 +200,21 @@ TEST(AudioClips, EverySoundIsSynthesisedAudibleAndShort) {
         EXPECT_LE(peak, 0.81f) << name;
         EXPECT_EQ(AudioClip::named(name), clip) << "made once and shared";
     }
-    for (const char* kind : {"Error", "Notification", "Success", "Click", "Select", "Buy", "NpcTalk",
-                             "CashCollect", "CashSpend", "StackPop", "Blender", "Drinking", "Whoosh", "Pop"})
+    for (const char* kind :
+         {"Error", "Notification", "Success", "Click", "Select", "Buy", "NpcTalk", "CashCollect", "CashSpend",
+          "StackPop", "Blender", "Drinking", "Whoosh", "Pop", "Suction", "Pour"})
         EXPECT_TRUE(AudioClip::named(kind)) << kind;
     EXPECT_EQ(AudioClip::named("Kazoo"), nullptr);
 }
 
-TEST(AudioClips, TheBlenderLoopsWithoutAClick) {
-    const std::vector<float>& s = AudioClip::named("Blender")->samples();
-    float largestStep = 0;
-    for (size_t i = 1; i < s.size(); ++i)
-        largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+TEST(AudioClips, TheLoopingSoundsLoopWithoutAClick) {
+    for (const char* name : {"Blender", "Suction", "Pour"}) {
+        const std::vector<float>& s = AudioClip::named(name)->samples();
+        float largestStep = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << name;
+    }
 }
 
 TEST(AudioClips, SceneFilesNameTheirClips) {

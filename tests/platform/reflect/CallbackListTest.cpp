@@ -40,6 +40,22 @@ TEST_F(Callbacks, RunInOrderWithTheirArgumentsAndSkipGoneTargets) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(Callbacks, AComponentArgumentIsThatComponentOnTheGivenObjectOrNone) {
+    SceneObject* o = make("o");
+    auto* r = o->addComponent<Recorder>();
+    SceneObject* other = make("other");
+    auto* found = other->addComponent<Recorder>();
+    SceneObject* bare = make("bare");
+    CallbackList list;
+    list.add(o, "Recorder", "SetPeer", CallbackArg::of(ObjectRef(other)));
+    list.invoke();
+    EXPECT_EQ(r->peer.get(), found);
+    CallbackList none;
+    none.add(o, "Recorder", "SetPeer", CallbackArg::of(ObjectRef(bare)));
+    none.invoke();
+    EXPECT_EQ(r->peer.get(), nullptr) << "an object without the component passes none";
+}
+
 TEST_F(Callbacks, RunRegardlessOfTheTargetsActiveState) {
     SceneObject* o = make("o");
     auto* r = o->addComponent<Recorder>();

@@ -1,0 +1,70 @@
+// The shipped game, headless: a full tank on the player's back is poured into the first cafe's
+// juice tank by standing at it, and the blender unpacks a crate and blends its melons into the cup
+// under its spout while the player works the crank.
+
+#include "platform/prefs/PrefStore.h"
+#include "scenarios/GameRun.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+using testing_support::FreshFolder;
+using testing_support::RunGame;
+
+namespace {
+
+// The first cafe is level 1; its tank stands first in its stand, the back tank ninth under the
+// player.
+constexpr const char* kBackTank = "1_TankFill_8";
+constexpr const char* kLevelTank = "1_TankFill_0";
+constexpr const char* kCratesOnBlender = "1_BlenderCrates";
+
+std::string Seeded(const std::string& name, const std::string& key, double value, bool asFloat) {
+    const std::string dir = FreshFolder(name);
+    platform::PrefStore store;
+    EXPECT_TRUE(store.open(dir + "/prefs.db"));
+    if (asFloat)
+        store.setFloat(key, static_cast<float>(value));
+    else
+        store.setInt(key, static_cast<int>(value));
+    store.close();
+    return dir;
+}
+
+double Saved(const nlohmann::json& report, const char* key) {
+    const nlohmann::json& entry = report["prefs"][key];
+    return entry.is_null() ? -1 : entry["value"].get<double>();
+}
+
+TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
+    const std::string dir = Seeded("pour", kBackTank, 1.0, true);
+    auto run = RunGame(
+        {"--seconds", "8", "--screenshot", dir + "/pour.png", "--at", "5"},
+        "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n", dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& r = run.report;
+    EXPECT_EQ(r["prefs"][kBackTank]["type"], "float");
+    EXPECT_NEAR(Saved(r, kBackTank), 0, 0.011) << "the back tank poured out";
+    EXPECT_NEAR(Saved(r, kLevelTank), 1, 0.011) << "into the cafe's tank";
+    EXPECT_GT(std::filesystem::file_size(dir + "/pour.png"), 0u);
+}
+
+TEST(TankScenario, TheBlenderUnpacksACrateAndBlendsItIntoTheCupUnderItsSpoutWhileTheCrankIsWorked) {
+    const std::string dir = Seeded("blend", kCratesOnBlender, 1, false);
+    // Cups from the cup stack into the filling loader first, so that one waits under the spout.
+    auto run = RunGame({"--seconds", "13", "--screenshot", dir + "/blend.png", "--at", "10"},
+                       "0.5 press 360 640\n"
+                       "1.0 goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3\n"
+                       "4.5 goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3\n"
+                       "6.5 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n",
+                       dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& r = run.report;
+    EXPECT_GE(r["pools"]["IceCream"]["active"], 8) << "a waiting cup's places are all filled";
+    EXPECT_GE(r["pools"]["TrayItem"]["size"], 4) << "the crate came back full of melons";
+    EXPECT_LT(r["pools"]["TrayItem"]["active"], r["pools"]["TrayItem"]["size"]) << "and some were blended";
+    EXPECT_GT(std::filesystem::file_size(dir + "/blend.png"), 0u);
+}
+
+}  // namespace
