@@ -51,7 +51,9 @@ bool CupSpawner::IsFull() {
 platform::SceneObject* CupSpawner::Spawn() {
     SlotManager* grid = slotman.get();
     Slot* slot = grid ? grid->CheckAvaiableSlots(&object()) : nullptr;
-    if (!slot || !CupPref) return nullptr;
+    // Without its own item grid the slot would never be taken, and a new item would come every time.
+    ItemManager* items = getComponent<ItemManager>();
+    if (!slot || !CupPref || !items) return nullptr;
     GameManager* gm = GameManager::instance.get();
     PoolManager* pools = gm ? gm->poolman.get() : nullptr;
     if (!pools) return nullptr;
@@ -67,7 +69,7 @@ platform::SceneObject* CupSpawner::Spawn() {
     item->setActive(true);
     if (TheItem* flight = item->getComponent<TheItem>()) flight->MoveToTarget(&slot->object());
     item->setEulerAngles({90, 0, 0});
-    if (ItemManager* items = getComponent<ItemManager>()) items->AddItem(item, slot);
+    items->AddItem(item, slot);
     item->setName("Cup" + slot->object().name());
     return item;
 }

@@ -416,6 +416,14 @@ TEST_F(Spawners, OneItemASecondUntilTheGridIsFullThenAgainOnceOneIsTaken) {
     EXPECT_EQ(StepOf(taken), Step::Empty);
 }
 
+TEST_F(Spawners, ASpawnerWithoutItsItemGridSpawnsNothingRatherThanPilingItemsIntoOneSlot) {
+    game::CupSpawner* spawner = Spawner(2, pools->CupPref.get());
+    world().destroy(spawner->object().getComponent<game::ItemManager>());
+    step(60 * 4);
+    EXPECT_EQ(spawner->Spawn(), nullptr);
+    EXPECT_TRUE(pools->CupPools.empty());
+}
+
 TEST_F(Spawners, ACrateSpawnerFillsEachCrateWithItsProduceAndTheSpecialTemplateGivesSpecialCrates) {
     pools->CratePref = CrateTemplate(4);
     pools->SpecialCratePref = CrateTemplate(4);
