@@ -2,7 +2,6 @@
 // juice tank by standing at it, and the blender unpacks a crate and blends its melons into the cup
 // under its spout while the player works the crank.
 
-#include "platform/prefs/PrefStore.h"
 #include "scenarios/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -20,25 +19,14 @@ constexpr const char* kBackTank = "1_TankFill_8";
 constexpr const char* kLevelTank = "1_TankFill_0";
 constexpr const char* kCratesOnBlender = "1_BlenderCrates";
 
-std::string Seeded(const std::string& name, const std::string& key, double value, bool asFloat) {
-    const std::string dir = FreshFolder(name);
-    platform::PrefStore store;
-    EXPECT_TRUE(store.open(dir + "/prefs.db"));
-    if (asFloat)
-        store.setFloat(key, static_cast<float>(value));
-    else
-        store.setInt(key, static_cast<int>(value));
-    store.close();
-    return dir;
-}
-
 double Saved(const nlohmann::json& report, const char* key) {
     const nlohmann::json& entry = report["prefs"][key];
     return entry.is_null() ? -1 : entry["value"].get<double>();
 }
 
 TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
-    const std::string dir = Seeded("pour", kBackTank, 1.0, true);
+    const std::string dir = testing_support::FreshFolderWithFloat("pour", kBackTank, 1.0f);
+    ASSERT_FALSE(dir.empty());
     auto run = RunGame(
         {"--seconds", "8", "--screenshot", dir + "/pour.png", "--at", "5"},
         "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n", dir);
@@ -51,7 +39,8 @@ TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
 }
 
 TEST(TankScenario, TheBlenderUnpacksACrateAndBlendsItIntoTheCupUnderItsSpoutWhileTheCrankIsWorked) {
-    const std::string dir = Seeded("blend", kCratesOnBlender, 1, false);
+    const std::string dir = testing_support::FreshFolderWithInt("blend", kCratesOnBlender, 1);
+    ASSERT_FALSE(dir.empty());
     auto run = RunGame(
         {"--seconds", "9", "--screenshot", dir + "/blend.png", "--at", "5"},
         "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n", dir);
