@@ -38,6 +38,25 @@ TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
     EXPECT_GT(std::filesystem::file_size(dir + "/pour.png"), 0u);
 }
 
+TEST(TankScenario, HarvestingFillsTheBackTankWhichPoursIntoTheCafesTank) {
+    // Round the line to the front row of the patch, facing each pair of plants (front and back row)
+    // in turn, four pairs from the right; then to the cafe's tank.
+    std::string script =
+        "0.5 press 360 640\n1.0 joystick 1 0\n2.1 joystick 0 1\n"
+        "3.9 goto GameplayWorld/MelonDock/SupplySide/MelonPatch/Plant6 1.9\n";
+    for (const char* at : {"8", "13", "18"})
+        script +=
+            std::string(at) + ".0 joystick -1 0\n" + at + ".32 joystick 0 0.2\n" + at + ".5 joystick 0 0\n";
+    script += "23.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n";
+    auto full = RunGame({"--seconds", "23"}, script, testing_support::FreshFolder("harvest-full"));
+    ASSERT_EQ(full.exitCode, 0) << full.output;
+    EXPECT_NEAR(Saved(full.report, kBackTank), 1, 1e-4) << "full after harvesting";
+    auto poured = RunGame({"--seconds", "30"}, script, testing_support::FreshFolder("harvest-poured"));
+    ASSERT_EQ(poured.exitCode, 0) << poured.output;
+    EXPECT_NEAR(Saved(poured.report, kBackTank), 0, 0.011) << "the back tank poured out";
+    EXPECT_NEAR(Saved(poured.report, kLevelTank), 1, 0.011) << "into the cafe's tank";
+}
+
 TEST(TankScenario, TheBlenderUnpacksACrateAndBlendsItIntoTheCupUnderItsSpoutWhileTheCrankIsWorked) {
     const std::string dir = testing_support::FreshFolderWithInt("blend", kCratesOnBlender, 1);
     ASSERT_FALSE(dir.empty());
