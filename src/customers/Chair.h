@@ -13,10 +13,14 @@ class Chair : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Chair>& t);
 
-    // The chair model takes the free pose: the seat is free again.
+    // The chair model takes the pose of the seat's state: in use, left with a used cup, free.
+    void Using();
+    void Used();
     void NotUsed();
 
     platform::ObjectRef Chairobj;      // the chair model that moves
+    platform::ObjectRef UsingTrans;    // the chair's pose while a customer sits
+    platform::ObjectRef UsedTrans;     // the chair's pose while a used cup stands on the seat
     platform::ObjectRef NotUsedTrans;  // the chair's pose when the seat is free
     platform::ObjectRef CupPos;
 };

@@ -5,6 +5,7 @@
 
 #include "core/ActionArea.h"
 #include "core/Timer.h"
+#include "customers/TheNpc.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Haptics.h"
@@ -22,8 +23,8 @@
 #include "stations/SlotManager.h"
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
-#include "stations/TheCash.h"
 #include "stations/Tank.h"
+#include "stations/TheCash.h"
 
 namespace game {
 
@@ -106,6 +107,8 @@ bool Qualifies(platform::SceneObject& owner, Stack& stack, platform::AudioSource
         if (cashSound && !cashSound->isPlaying()) cashSound->play();
         return true;
     }
+    // Customers stand in slots too; nobody carries them off.
+    if (owner.getComponentInParent<TheNpc>()) return false;
     return !stack.IsFull();
 }
 

@@ -57,7 +57,7 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "an item landing in a slot grid saves the grid's count, one landing under a dustbin or an animal "
      "is put away, and a cup redraws its parts for its step; the player takes from the slot grids, "
      "cash piles and receivers under its feet, and pours its back tank into a tank it touches"},
-    {"player", "customers", "an item taken off a seat frees its chair"},
+    {"player", "customers", "an item taken off a seat frees its chair; the player never picks up a customer"},
     {"player", "progression",
      "a carried stack's swaying items are held under the live level, and so is the parked cart"},
     {"stations", "customers", "a seat's slot holds its cup at the chair's cup place"},

@@ -8,6 +8,7 @@
 #include "core/CashMan.h"
 #include "core/SavedKeys.h"
 #include "core/Timer.h"
+#include "customers/TheNpc.h"
 #include "platform/anim/Animator.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
@@ -108,6 +109,12 @@ protected:
         bundle->addComponent<game::SlotOwner>();
         return bundle;
     }
+    static SceneObject* Customer(int i) {
+        SceneObject* customer = make("Customer" + std::to_string(i));
+        customer->addComponent<game::TheNpc>();
+        customer->addComponent<game::SlotOwner>();
+        return customer;
+    }
     SlotManager* Tray(Vec3 at, int filled) { return Grid(make("Tray"), at, 5, filled, Cup); }
     // A cash pile; inside a hands-only area when `hands` is given.
     SlotManager* Pile(Vec3 at, int filled, SceneObject* hands = nullptr) {
@@ -186,6 +193,15 @@ TEST_F(AtStations, MovingOverATrayTakesNothingStandingTakesOneEvery0_3SFromTheLa
         EXPECT_FALSE(tray->Slots[static_cast<size_t>(i)]->TheOwner);
     for (const ObjectRef& cup : cartStack()->Stacks)
         EXPECT_FALSE(cup->getComponent<game::SlotOwner>()->TargetSlot) << "a carried cup belongs to no place";
+}
+
+TEST_F(AtStations, CustomersInTheirPlacesAreNeverTaken) {
+    SlotManager* line = Grid(make("Line"), {0, 0, 3}, 3, 3, Customer);
+    WalkTo({0, 0, 3});
+    step(60);
+    EXPECT_TRUE(cartStack()->Stacks.empty());
+    for (const auto& place : line->Slots)
+        EXPECT_TRUE(place->TheOwner) << "every customer keeps its place";
 }
 
 TEST_F(AtStations, AStandingPlayerEmptiesATraySkipsACupInTheAirAndTakesOnlyFromPlacesItFreed) {

@@ -33,11 +33,11 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    // The tray, the cash pile, the blender's used-crates stack, the two belts, the cup stack, the
-    // filled-cup table and the crate delivery; the dustbin, the blender's crate holder and hopper and
-    // the two belts' loaders.
-    EXPECT_EQ(components["SlotManager"], 8);
-    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 7 + 5 + 8 + 6 + 4);
+    // The tray, the cash pile, the blender's used-crates stack, the walk-in line, the two belts, the
+    // cup stack, the filled-cup table and the crate delivery; the dustbin, the blender's crate holder
+    // and hopper and the two belts' loaders.
+    EXPECT_EQ(components["SlotManager"], 9);
+    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6 + 7 + 5 + 8 + 6 + 4);
     EXPECT_EQ(components["StackRemover"], 5);
     EXPECT_EQ(components["CupSpawner"], 2);
     EXPECT_EQ(components["ConveyorBelt"], 2);

@@ -356,6 +356,102 @@ std::shared_ptr<Sprite> Cup() {
     return s;
 }
 
+// --- faces: a round face with eyes and a mouth that shows the mood ------------------------------------
+
+constexpr float kFaceRadius = 58;
+
+void FaceBase(Painter& p, Color skin) {
+    p.fill([](Vec2 q) { return Circle(q, kFaceRadius + 3); }, Rgb(0x5A3A10));
+    p.fill([](Vec2 q) { return Circle(q, kFaceRadius); }, skin);
+}
+
+void OpenEyes(Painter& p) {
+    for (float x : {-20.0f, 20.0f})
+        p.fill([x](Vec2 q) { return Circle(q - Vec2{x, 14}, 8); }, Rgb(0x3B2410));
+}
+
+// A stroked arc of the circle at `centre` with radius `r`, kept to the part below (or above) `cutY`.
+Sdf Arc(Vec2 centre, float r, float cutY, bool below, float halfThickness = 5) {
+    return [=](Vec2 q) {
+        const float ring = std::fabs(Circle(q - centre, r)) - halfThickness;
+        return Intersect(ring, below ? q.y - cutY : cutY - q.y);
+    };
+}
+
+Sdf Smile() {
+    return Arc({0, 2}, 32, -10, true);
+}
+Sdf Frown() {
+    return Arc({0, -56}, 28, -38, false);
+}
+
+void Drop(Painter& p, Vec2 at, float r) {
+    const Color blue = Rgb(0x4FB3FF);
+    p.fill([at, r](Vec2 q) { return Circle(q - at, r); }, blue);
+    p.fill([at, r](Vec2 q) { return Segment(q, at, at + Vec2{0, r * 1.9f}, r * 0.25f); }, blue);
+}
+
+const Color kFaceYellow = Rgb(0xFFD23F);
+const Color kFaceInk = Rgb(0x3B2410);
+
+// A face of `skin` colour with open eyes; `mood` paints the mouth and whatever else shows the mood.
+std::shared_ptr<Sprite> Face(const char* name, Color skin, const std::function<void(Painter&)>& mood) {
+    auto s = Make(name, 128);
+    Painter p(*s);
+    FaceBase(p, skin);
+    OpenEyes(p);
+    mood(p);
+    p.finish();
+    return s;
+}
+
+std::shared_ptr<Sprite> FaceHappy() {
+    return Face("FaceHappy", kFaceYellow, [](Painter& p) { p.fill(Smile(), kFaceInk); });
+}
+
+std::shared_ptr<Sprite> FaceSad() {
+    return Face("FaceSad", kFaceYellow, [](Painter& p) { p.fill(Frown(), kFaceInk); });
+}
+
+std::shared_ptr<Sprite> FaceAngry() {
+    return Face("FaceAngry", Rgb(0xF0553A), [](Painter& p) {
+        const Color dark = Rgb(0x3B1208);
+        p.fill([](Vec2 q) { return Segment(q, {-34, 36}, {-9, 26}, 5); }, dark);
+        p.fill([](Vec2 q) { return Segment(q, {34, 36}, {9, 26}, 5); }, dark);
+        p.fill(Frown(), dark);
+    });
+}
+
+std::shared_ptr<Sprite> FaceCry() {
+    return Face("FaceCry", kFaceYellow, [](Painter& p) {
+        p.fill(Arc({0, -62}, 30, -40, false), kFaceInk);
+        for (float x : {-22.0f, 22.0f})
+            Drop(p, {x, -12}, 9);
+    });
+}
+
+std::shared_ptr<Sprite> FaceDrool() {
+    // An open grin with the tongue out and a drop at its corner.
+    return Face("FaceDrool", kFaceYellow, [](Painter& p) {
+        p.fill([](Vec2 q) { return Intersect(Circle(q - Vec2{0, -6}, 30), q.y + 8); }, Rgb(0x7A2A1A));
+        p.fill([](Vec2 q) { return Circle(q - Vec2{6, -30}, 11); }, Rgb(0xFF7A8A));
+        Drop(p, {26, -36}, 8);
+    });
+}
+
+// A chair seen from the side: asks for a seat.
+std::shared_ptr<Sprite> Chair() {
+    auto s = Make("Chair", 128);
+    Painter p(*s);
+    const Color wood = Rgb(0xB9773A);
+    p.fill([](Vec2 q) { return Box(q - Vec2{-24, 18}, {8, 44}, 3); }, wood);   // back
+    p.fill([](Vec2 q) { return Box(q - Vec2{4, -4}, {36, 8}, 3); }, wood);     // seat
+    p.fill([](Vec2 q) { return Box(q - Vec2{-24, -34}, {6, 26}, 2); }, wood);  // legs
+    p.fill([](Vec2 q) { return Box(q - Vec2{32, -34}, {6, 26}, 2); }, wood);
+    p.finish();
+    return s;
+}
+
 std::shared_ptr<Sprite> JoystickBase() {
     auto s = Make("JoystickBase", 256);
     Painter p(*s);
@@ -378,7 +474,7 @@ std::shared_ptr<Sprite> JoystickKnob() {
     return s;
 }
 
-const std::array<std::pair<const char*, Maker>, 19> kBuiltIns{{
+const std::array<std::pair<const char*, Maker>, 25> kBuiltIns{{
     {"White", White},
     {"RoundedRect", RoundedRect},
     {"RoundedOutline", RoundedOutline},
@@ -396,6 +492,12 @@ const std::array<std::pair<const char*, Maker>, 19> kBuiltIns{{
     {"Gift", Gift},
     {"Lock", Lock},
     {"Cup", Cup},
+    {"FaceHappy", FaceHappy},
+    {"FaceSad", FaceSad},
+    {"FaceAngry", FaceAngry},
+    {"FaceCry", FaceCry},
+    {"FaceDrool", FaceDrool},
+    {"Chair", Chair},
     {"JoystickBase", JoystickBase},
     {"JoystickKnob", JoystickKnob},
 }};
