@@ -1,5 +1,6 @@
 #include "stations/Cup.h"
 
+#include "platform/render/MeshRenderer.h"
 #include "stations/IceCream.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void Cup::declare(platform::TypeBuilder<Cup>& t) {
     t.field("CupModel", &Cup::CupModel);
     t.field("CreamFillObj", &Cup::CreamFillObj);
     t.op("Fill", &Cup::Fill);
+    t.op("SwitchCream", &Cup::SwitchCream);
 }
 
 namespace {
@@ -61,6 +63,19 @@ void Cup::Refresh(Step ActiveStep) {
 
 void Cup::Fill() {
     Show(CreamFillObj, true);
+}
+
+void Cup::SwitchCream() {
+    Show(CreamFillObj, true);
+    IceCream* scoops = getComponent<IceCream>();
+    if (!scoops) return;
+    if (!scoops->Spawned.empty()) {
+        const platform::SceneObject* first = scoops->Spawned.front().get();
+        const auto* from = first ? first->getComponentInChildren<platform::MeshRenderer>() : nullptr;
+        auto* to = CreamFillObj ? CreamFillObj->getComponentInChildren<platform::MeshRenderer>() : nullptr;
+        if (from && to) to->setSharedMaterial(from->sharedMaterial());
+    }
+    scoops->Clear();
 }
 
 }  // namespace game

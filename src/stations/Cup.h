@@ -1,7 +1,8 @@
 #pragma once
 
 // A cup's look for its life step: the body, the straw, the crumpled used cup and the solid filling,
-// each a part of the cup switched on or off.
+// each a part of the cup switched on or off. The cup also carries its drink (a Tank) and its filling
+// scoops (an IceCream).
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
@@ -17,6 +18,8 @@ public:
     void Refresh(Step ActiveStep);
     // Shows the solid filling (a restored filled cup).
     void Fill();
+    // Replaces the scoops by the solid filling, in the material of the first scoop.
+    void SwitchCream();
 
     platform::ObjectRef Straw;
     platform::ObjectRef Trash;

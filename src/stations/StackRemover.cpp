@@ -9,6 +9,7 @@
 #include "presentation/NotificationUi.h"
 #include "stations/Cup.h"
 #include "stations/Dustbin.h"
+#include "stations/FillCups.h"
 #include "stations/ItemManager.h"
 #include "stations/PoolManager.h"
 #include "stations/SlotManager.h"
@@ -96,6 +97,7 @@ platform::SceneObject* StackRemover::NewPack() {
 void StackRemover::AddStack(platform::SceneObject* Which) {
     if (!Which) return;
     AddedTimestamp = platform::Time::time();
+    if (FillCups* loader = getComponent<FillCups>()) loader->PauseMove();
     platform::SceneObject* placed = Which;
     if (PackHolderPref) {
         platform::SceneObject* pack = Stacks.empty() ? nullptr : Stacks.back().get();

@@ -82,6 +82,7 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     bool crate = false;
     float running = -1;
     float stopped = -1;
+    int leftOnTray = -1;
     const auto hook = FrameLoop::instance().addHook(FramePhase::Input, [&] {
         game::Stack* cart = CartStack();
         const float now = Time::time();
@@ -92,6 +93,11 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
         }
         if (now >= 2.5f && now < 3.0f) running = std::max(running, Lean(*cart));
         if (now >= 3.5f && stopped < 0) stopped = Lean(*cart);
+        if (now >= 3.9f && leftOnTray < 0) {
+            SceneObject* tray = World::instance().findObject(kTray);
+            game::SlotManager* grid = tray ? tray->getComponent<game::SlotManager>() : nullptr;
+            if (grid) leftOnTray = grid->GetAssignedSlots();
+        }
         if (now >= 3.6f && !crate) {
             CarryCrate();
             crate = true;
@@ -115,7 +121,7 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     EXPECT_EQ(report["player"]["hands"], nlohmann::json::array({{{"kind", "Crate"}, {"step", "Empty"}}}))
         << "a crate goes by its pool's name";
     EXPECT_THAT(report["notifications"], Contains("Max"));
-    EXPECT_EQ(report["pools"]["Cup"]["active"], 4) << "the fourth cup is still on the tray";
+    EXPECT_EQ(leftOnTray, 1) << "the fourth cup is still on the tray";
     EXPECT_GT(std::filesystem::file_size(dir + "/carry.png"), 0u);
 }
 

@@ -19,13 +19,24 @@ std::string FreshFolder(const std::string& name) {
     return dir.string();
 }
 
-std::string FreshFolderWithInt(const std::string& name, const std::string& key, int value) {
+namespace {
+template <class Set>
+std::string FreshFolderWith(const std::string& name, const Set& set) {
     const std::string dir = FreshFolder(name);
     platform::PrefStore store;
     if (!store.open(dir + "/prefs.db")) return {};
-    store.setInt(key, value);
+    set(store);
     store.close();
     return dir;
+}
+}  // namespace
+
+std::string FreshFolderWithInt(const std::string& name, const std::string& key, int value) {
+    return FreshFolderWith(name, [&](platform::PrefStore& store) { store.setInt(key, value); });
+}
+
+std::string FreshFolderWithFloat(const std::string& name, const std::string& key, float value) {
+    return FreshFolderWith(name, [&](platform::PrefStore& store) { store.setFloat(key, value); });
 }
 
 namespace {

@@ -23,8 +23,9 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& script 
 
 // A fresh, empty folder under the test's temporary directory.
 std::string FreshFolder(const std::string& name);
-// A fresh folder whose preference store already holds the int `value` under `key`; empty if the
+// A fresh folder whose preference store already holds `value` under `key`; empty if the
 // store could not be written.
 std::string FreshFolderWithInt(const std::string& name, const std::string& key, int value);
+std::string FreshFolderWithFloat(const std::string& name, const std::string& key, float value);
 
 }  // namespace testing_support

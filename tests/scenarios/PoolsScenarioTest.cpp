@@ -15,9 +15,13 @@ namespace {
 // The output tray of the first cafe (level 1): the fourth child of the production side, which is the
 // eighth child of the cafe.
 constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
+// The stack of fresh cups beside it, the sixth child, which a spawner fills once a second from the
+// first second on.
+constexpr const char* kCupStackKey = "1_7_5__SavedSlots_CupStack5";
 
 TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
-    auto run = RunGame({"--seconds", "2"});
+    // Before the cup stack's first cup.
+    auto run = RunGame({"--seconds", "0.9"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& pools = run.report["pools"];
     for (const char* name : {"Customer", "Car", "Cash", "Cup", "Crate", "SpecialCrate", "TrayItem", "Pack",
@@ -29,13 +33,15 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     }
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
-    // The tray, the cash pile, the blender's used-crates stack, the walk-in line, and each table's seats
-    // and pile; the dustbin, the blender's crate holder and hopper, and the counter's shelf; the cup
-    // waiting under the blender's spout, the level's own.
-    EXPECT_EQ(components["SlotManager"], 4 + 2 * 2);
-    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6 + 2 * (2 + 12));
-    EXPECT_EQ(components["StackRemover"], 4);
-    EXPECT_EQ(components.value("Cup", 0), 1);
+    // The tray, the cash pile, the blender's used-crates stack, the walk-in line, the two belts, the
+    // cup stack, the filled-cup table, the crate delivery, and each table's seats and pile; the
+    // dustbin, the blender's crate holder and hopper, the two belts' loaders and the counter's shelf.
+    EXPECT_EQ(components["SlotManager"], 9 + 2 * 2);
+    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6 + 7 + 5 + 8 + 6 + 4 + 2 * (2 + 12));
+    EXPECT_EQ(components["StackRemover"], 5 + 1);
+    EXPECT_EQ(components["CupSpawner"], 2);
+    EXPECT_EQ(components["ConveyorBelt"], 2);
+    EXPECT_EQ(components.value("Cup", 0), 0);
     EXPECT_FALSE(run.report["prefs"].contains(kTrayKey)) << "nothing has landed on the tray";
 }
 
@@ -52,9 +58,15 @@ TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
             {}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray 2.2\n", dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto& r = run.report;
-        EXPECT_EQ(r["pools"]["Cup"]["size"], c.shown);
-        EXPECT_EQ(r["pools"]["Cup"]["active"], c.shown);
-        EXPECT_EQ(r["components"]["Cup"], c.shown + 1) << "and the one under the blender's spout";
+        // Besides the tray's cups the pool holds the cup stack's: those landed there, and at most one
+        // on its way in.
+        const int stacked =
+            r["prefs"].contains(kCupStackKey) ? r["prefs"][kCupStackKey]["value"].get<int>() : 0;
+        const int cups = r["pools"]["Cup"]["size"].get<int>();
+        EXPECT_GE(cups - stacked, c.shown);
+        EXPECT_LE(cups - stacked, c.shown + 1);
+        EXPECT_EQ(r["pools"]["Cup"]["active"], cups);
+        EXPECT_EQ(r["components"]["Cup"], cups);
         const auto& p = r["player"]["position"];
         EXPECT_LE(std::hypot(p[0].get<double>() + 7, p[2].get<double>() - 1.5), 2.2)
             << "the player walked to the tray";

@@ -67,7 +67,12 @@ TEST(SaleScenario, BuyersDrinkAtTheTablesPayThereAndLeaveTheirUsedCupsWhichARest
 
     auto again = RunGame({"--seconds", "2"}, "", dir);
     ASSERT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_EQ(again.report["pools"]["Cup"]["active"], 1 + 3) << "the tray's cup and the three used cups";
+    // The same cafe with only the cup left on the tray, for the cups the cup line holds.
+    auto without = RunGame({"--seconds", "2"}, "", FreshFolderWithInt("unseated", kTrayKey, 1));
+    ASSERT_EQ(without.exitCode, 0) << without.output;
+    EXPECT_EQ(again.report["pools"]["Cup"]["active"].get<int>(),
+              without.report["pools"]["Cup"]["active"].get<int>() + 3)
+        << "the three used cups are back on their seats";
     EXPECT_EQ(again.report["pools"]["Cash"]["active"], 3 * 4 + 3 * 4) << "every pile as it was left";
 }
 

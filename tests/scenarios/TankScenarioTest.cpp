@@ -2,7 +2,6 @@
 // juice tank by standing at it, and the blender unpacks a crate and blends its melons into the cup
 // under its spout while the player works the crank.
 
-#include "platform/prefs/PrefStore.h"
 #include "scenarios/GameRun.h"
 
 #include <gmock/gmock.h>
@@ -20,25 +19,14 @@ constexpr const char* kBackTank = "1_TankFill_8";
 constexpr const char* kLevelTank = "1_TankFill_0";
 constexpr const char* kCratesOnBlender = "1_BlenderCrates";
 
-std::string Seeded(const std::string& name, const std::string& key, double value, bool asFloat) {
-    const std::string dir = FreshFolder(name);
-    platform::PrefStore store;
-    EXPECT_TRUE(store.open(dir + "/prefs.db"));
-    if (asFloat)
-        store.setFloat(key, static_cast<float>(value));
-    else
-        store.setInt(key, static_cast<int>(value));
-    store.close();
-    return dir;
-}
-
 double Saved(const nlohmann::json& report, const char* key) {
     const nlohmann::json& entry = report["prefs"][key];
     return entry.is_null() ? -1 : entry["value"].get<double>();
 }
 
 TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
-    const std::string dir = Seeded("pour", kBackTank, 1.0, true);
+    const std::string dir = testing_support::FreshFolderWithFloat("pour", kBackTank, 1.0f);
+    ASSERT_FALSE(dir.empty());
     auto run = RunGame(
         {"--seconds", "8", "--screenshot", dir + "/pour.png", "--at", "5"},
         "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n", dir);
@@ -50,16 +38,40 @@ TEST(TankScenario, AFullBackTankIsPouredIntoTheCafesTankByStandingAtIt) {
     EXPECT_GT(std::filesystem::file_size(dir + "/pour.png"), 0u);
 }
 
+TEST(TankScenario, HarvestingFillsTheBackTankWhichPoursIntoTheCafesTank) {
+    // Round the line to the front row of the patch, facing each pair of plants (front and back row)
+    // in turn, four pairs from the right; then to the cafe's tank.
+    std::string script =
+        "0.5 press 360 640\n1.0 joystick 1 0\n2.1 joystick 0 1\n"
+        "3.9 goto GameplayWorld/MelonDock/SupplySide/MelonPatch/Plant6 1.9\n";
+    for (const char* at : {"8", "13", "18"})
+        script +=
+            std::string(at) + ".0 joystick -1 0\n" + at + ".32 joystick 0 0.2\n" + at + ".5 joystick 0 0\n";
+    script += "23.0 goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3\n";
+    auto full = RunGame({"--seconds", "23"}, script, testing_support::FreshFolder("harvest-full"));
+    ASSERT_EQ(full.exitCode, 0) << full.output;
+    EXPECT_NEAR(Saved(full.report, kBackTank), 1, 1e-4) << "full after harvesting";
+    auto poured = RunGame({"--seconds", "30"}, script, testing_support::FreshFolder("harvest-poured"));
+    ASSERT_EQ(poured.exitCode, 0) << poured.output;
+    EXPECT_NEAR(Saved(poured.report, kBackTank), 0, 0.011) << "the back tank poured out";
+    EXPECT_NEAR(Saved(poured.report, kLevelTank), 1, 0.011) << "into the cafe's tank";
+}
+
 TEST(TankScenario, TheBlenderUnpacksACrateAndBlendsItIntoTheCupUnderItsSpoutWhileTheCrankIsWorked) {
-    const std::string dir = Seeded("blend", kCratesOnBlender, 1, false);
-    auto run = RunGame(
-        {"--seconds", "9", "--screenshot", dir + "/blend.png", "--at", "5"},
-        "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n", dir);
+    const std::string dir = testing_support::FreshFolderWithInt("blend", kCratesOnBlender, 1);
+    ASSERT_FALSE(dir.empty());
+    // Cups from the cup stack into the filling loader first, so that one waits under the spout.
+    auto run = RunGame({"--seconds", "13", "--screenshot", dir + "/blend.png", "--at", "10"},
+                       "0.5 press 360 640\n"
+                       "1.0 goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3\n"
+                       "4.5 goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3\n"
+                       "6.5 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n",
+                       dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& r = run.report;
-    EXPECT_EQ(r["pools"]["IceCream"]["active"], 8) << "the waiting cup's places are all filled";
-    EXPECT_EQ(r["pools"]["TrayItem"]["size"], 4) << "the crate came back full of melons";
-    EXPECT_LT(r["pools"]["TrayItem"]["active"].get<int>(), 4) << "and some were blended";
+    EXPECT_GE(r["pools"]["IceCream"]["active"], 8) << "a waiting cup's places are all filled";
+    EXPECT_GE(r["pools"]["TrayItem"]["size"], 4) << "the crate came back full of melons";
+    EXPECT_LT(r["pools"]["TrayItem"]["active"], r["pools"]["TrayItem"]["size"]) << "and some were blended";
     EXPECT_GT(std::filesystem::file_size(dir + "/blend.png"), 0u);
 }
 
