@@ -5,6 +5,7 @@
 
 #include "customers/CustomersFixture.h"
 
+#include "platform/prefs/Prefs.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
@@ -62,6 +63,29 @@ TEST_F(Counters, TheFirstFrameChoosesTheCupAndTheGaugeTakesOneOverTheCashierSpee
         TearDown();
     }
     SetUp();
+}
+
+TEST_F(Counters, TheCashiersStoredLevelTimesTheSaleAndARaiseMidSaleTakesHoldOnTheNextFrame) {
+    // A stored level below 0 reads as 0: a 1 s sale, never a division by zero.
+    CashierAt(0);
+    game::UpgradeStat& cashier = *gm->upgradeManager->UpgradeHud->Cashierupgrade;
+    cashier.PrefName = "Cashier";
+    Prefs::setInt(game::UpgradeKey(0, "Cashier", game::UpgradeKind::Speed), -1);
+    cashier.RefreshAll();
+    BuildCounter(2, 8);
+    Buyer();
+    step();
+    Frame();  // chooses the cup
+    Frames(30);
+    EXPECT_FLOAT_EQ(gauge->MaxTime, 1);
+    EXPECT_FALSE(gauge->IsFilled());
+
+    Prefs::setInt(game::UpgradeKey(0, "Cashier", game::UpgradeKind::Speed), 4);
+    cashier.UpgradeSpeed();
+    EXPECT_EQ(cashier.Speed, 5);
+    Frame();
+    EXPECT_FLOAT_EQ(gauge->MaxTime, 1.0f / 6) << "the gauge shortens from the next frame";
+    EXPECT_TRUE(gauge->IsFilled()) << "half a second already worked fills a 1/6 s gauge";
 }
 
 TEST_F(Counters, ASalePaysWhatThePileHasRoomForUpToFourAndAFullPileSellsNothing) {
