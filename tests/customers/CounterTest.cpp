@@ -24,7 +24,12 @@ protected:
         auto* upgrades = panel->addComponent<game::UpgradeManager>();
         upgrades->UpgradeHud = panel->addComponent<game::UpgradeHud>();
         upgrades->UpgradeHud->Cashierupgrade = panel->addComponent<game::UpgradeStat>();
-        upgrades->UpgradeHud->Cashierupgrade->Speed = speed;
+        // Stored as the panel's control stores it; every refresh of the panel reads it back.
+        game::UpgradeStat* cashier = upgrades->UpgradeHud->Cashierupgrade.get();
+        cashier->PrefName = "Cashier";
+        Prefs::setInt(game::UpgradeKey(game::SpawnedLevelNumber(), "Cashier", game::UpgradeKind::Speed),
+                      speed);
+        cashier->RefreshAll();
         gm->upgradeManager = upgrades;
     }
 };
@@ -67,11 +72,8 @@ TEST_F(Counters, TheFirstFrameChoosesTheCupAndTheGaugeTakesOneOverTheCashierSpee
 
 TEST_F(Counters, TheCashiersStoredLevelTimesTheSaleAndARaiseMidSaleTakesHoldOnTheNextFrame) {
     // A stored level below 0 reads as 0: a 1 s sale, never a division by zero.
-    CashierAt(0);
+    CashierAt(-1);
     game::UpgradeStat& cashier = *gm->upgradeManager->UpgradeHud->Cashierupgrade;
-    cashier.PrefName = "Cashier";
-    Prefs::setInt(game::UpgradeKey(0, "Cashier", game::UpgradeKind::Speed), -1);
-    cashier.RefreshAll();
     BuildCounter(2, 8);
     Buyer();
     step();
@@ -80,7 +82,7 @@ TEST_F(Counters, TheCashiersStoredLevelTimesTheSaleAndARaiseMidSaleTakesHoldOnTh
     EXPECT_FLOAT_EQ(gauge->MaxTime, 1);
     EXPECT_FALSE(gauge->IsFilled());
 
-    Prefs::setInt(game::UpgradeKey(0, "Cashier", game::UpgradeKind::Speed), 4);
+    Prefs::setInt(game::UpgradeKey(game::SpawnedLevelNumber(), "Cashier", game::UpgradeKind::Speed), 4);
     cashier.UpgradeSpeed();
     EXPECT_EQ(cashier.Speed, 5);
     Frame();
