@@ -23,12 +23,11 @@ namespace {
 constexpr int kMaxLevel = 5;
 constexpr int kComplete = 2;  // the analytics progression status of a finished step
 
-void Raise(const UpgradeStat& stat, UpgradeKind kind) {
+// Stores the next level (at most the top), refreshes everyone and reports the event, also at the top.
+void Raise(UpgradeStat& stat, UpgradeKind kind, const char* eventName) {
     const std::string key = UpgradeKey(SpawnedLevelNumber(), stat.PrefName, kind);
     platform::Prefs::setInt(key, std::min(ReadUpgradeLevel(key) + 1, kMaxLevel));
-}
-
-void Report(const char* eventName) {
+    stat.RefreshAll();
     GameManager* gm = GameManager::instance.get();
     if (Analytics_Man* analytics = gm ? gm->analytics_Man.get() : nullptr)
         analytics->Progression(kComplete, eventName);
@@ -58,27 +57,19 @@ void UpgradeStat::declare(platform::TypeBuilder<UpgradeStat>& t) {
 }
 
 void UpgradeStat::UpgradeCapacity() {
-    Raise(*this, UpgradeKind::Capacity);
-    RefreshAll();
-    Report("UpgradeCapacity");
+    Raise(*this, UpgradeKind::Capacity, "UpgradeCapacity");
 }
 
 void UpgradeStat::UpgradeSpeed() {
-    Raise(*this, UpgradeKind::Speed);
-    RefreshAll();
-    Report("UpgradeSpeed");
+    Raise(*this, UpgradeKind::Speed, "UpgradeSpeed");
 }
 
 void UpgradeStat::UpgradeHarvestSpeed() {
-    Raise(*this, UpgradeKind::HarvestSpeed);
-    RefreshAll();
-    Report("UpgradeHarvestSpeed");
+    Raise(*this, UpgradeKind::HarvestSpeed, "UpgradeHarvestSpeed");
 }
 
 void UpgradeStat::UpgradeHandCartCapacity() {
-    Raise(*this, UpgradeKind::HandCartCapacity);
-    RefreshAll();
-    Report("UpgradeHandCartCapacity");
+    Raise(*this, UpgradeKind::HandCartCapacity, "UpgradeHandCartCapacity");
 }
 
 void UpgradeStat::RefreshAll() {
