@@ -17,6 +17,7 @@
 #include "presentation/NotificationSound.h"
 #include "services/Analytics_Man.h"
 #include "stations/PoolManager.h"
+#include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 
 #include <cmath>
@@ -64,6 +65,9 @@ void GameManager::onStart() {
 void GameManager::CreateLevel() {
     harveststable.clear();
     if (UiMan* ui = uiman.get()) ui->OpenGameplay();
+    // The new cafe's upgrade levels replace the last one's.
+    if (UpgradeManager* upgrades = upgradeManager.get())
+        if (game::UpgradeHud* hud = upgrades->UpgradeHud.get()) hud->Refresh();
 }
 
 void GameManager::OpenMenu() {

@@ -14,6 +14,8 @@ public:
     static void declare(platform::TypeBuilder<UpgradeHud>& t);
 
     bool IsOpen() const { return object().activeInHierarchy(); }
+    // Every group rereads its levels, the player's first.
+    void Refresh();
 
     platform::Ref<UpgradeStat> Playerupgrade;
     platform::Ref<UpgradeStat> Cashierupgrade;

@@ -70,6 +70,8 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "a slot grid's, a plant's and a tank's saved keys start with their level's number; the harvester "
      "skips plants of locked sub-areas"},
     {"stations", "meta", "the harvester turns the hose of the character model it is carried on"},
+    {"workers", "progression", "upgrade keys start with the number of the cafe being played"},
+    {"workers", "services", "a raised upgrade level is reported to analytics"},
 };
 
 }  // namespace architecture

@@ -5,6 +5,7 @@
 
 #include "customers/CustomersFixture.h"
 
+#include "platform/prefs/Prefs.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
@@ -23,7 +24,12 @@ protected:
         auto* upgrades = panel->addComponent<game::UpgradeManager>();
         upgrades->UpgradeHud = panel->addComponent<game::UpgradeHud>();
         upgrades->UpgradeHud->Cashierupgrade = panel->addComponent<game::UpgradeStat>();
-        upgrades->UpgradeHud->Cashierupgrade->Speed = speed;
+        // Stored as the panel's control stores it; every refresh of the panel reads it back.
+        game::UpgradeStat* cashier = upgrades->UpgradeHud->Cashierupgrade.get();
+        cashier->PrefName = "Cashier";
+        Prefs::setInt(game::UpgradeKey(game::SpawnedLevelNumber(), "Cashier", game::UpgradeKind::Speed),
+                      speed);
+        cashier->RefreshAll();
         gm->upgradeManager = upgrades;
     }
 };
@@ -62,6 +68,26 @@ TEST_F(Counters, TheFirstFrameChoosesTheCupAndTheGaugeTakesOneOverTheCashierSpee
         TearDown();
     }
     SetUp();
+}
+
+TEST_F(Counters, TheCashiersStoredLevelTimesTheSaleAndARaiseMidSaleTakesHoldOnTheNextFrame) {
+    // A stored level below 0 reads as 0: a 1 s sale, never a division by zero.
+    CashierAt(-1);
+    game::UpgradeStat& cashier = *gm->upgradeManager->UpgradeHud->Cashierupgrade;
+    BuildCounter(2, 8);
+    Buyer();
+    step();
+    Frame();  // chooses the cup
+    Frames(30);
+    EXPECT_FLOAT_EQ(gauge->MaxTime, 1);
+    EXPECT_FALSE(gauge->IsFilled());
+
+    Prefs::setInt(game::UpgradeKey(game::SpawnedLevelNumber(), "Cashier", game::UpgradeKind::Speed), 4);
+    cashier.UpgradeSpeed();
+    EXPECT_EQ(cashier.Speed, 5);
+    Frame();
+    EXPECT_FLOAT_EQ(gauge->MaxTime, 1.0f / 6) << "the gauge shortens from the next frame";
+    EXPECT_TRUE(gauge->IsFilled()) << "half a second already worked fills a 1/6 s gauge";
 }
 
 TEST_F(Counters, ASalePaysWhatThePileHasRoomForUpToFourAndAFullPileSellsNothing) {
