@@ -7,7 +7,7 @@
 namespace game {
 
 using SpendAction = platform::CallbackList;              // a spending point filled
-using SpendRefresh = platform::CallbackList;             // a pour was accepted, before it is added
+using SpendRefresh = platform::CallbackList;             // a pour was accepted and counted
 using LevelBeforeUnlockAction = platform::CallbackList;  // a level lock's opening show starts
 using LevelUnlockAction = platform::CallbackList;        // a level lock finally opened
 

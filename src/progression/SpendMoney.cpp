@@ -64,9 +64,10 @@ bool SpendMoney::AddCash(bool usedelay) {
     GameManager* gm = GameManager::instance.get();
     CashMan* wallet = gm ? gm->cashman.get() : nullptr;
     if (!wallet || !wallet->SpendCash(&object(), size)) return false;
-    // Saved before it is added; the owner of the list saves what the pour brings (see Unlock).
-    spendRefresh.invoke();
     CashAmount += static_cast<float>(size);
+    // Run with the pour counted and before a fill can empty the point, so that what the list saves
+    // never lags a pour behind the wallet.
+    spendRefresh.invoke();
     if (CashAmount >= MaxAmount) {
         if (AutoReset) {
             CashAmount = 0;
