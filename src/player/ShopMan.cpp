@@ -213,7 +213,8 @@ void Player::onControllerHit(const platform::ControllerHit& hit) {
     if (SpendMoney* point = touched.getComponentInParent<SpendMoney>(); point && spendFrame_ != frame) {
         spendFrame_ = frame;
         if (SpendingContact() && point->AddCash(false))
-            if (platform::AudioSource* sound = CashSpendSound.get(); sound && !sound->isPlaying()) sound->play();
+            if (platform::AudioSource* sound = CashSpendSound.get(); sound && !sound->isPlaying())
+                sound->play();
     }
     if (ActionArea* area = touched.getComponentInParent<ActionArea>(); area && areaFrame_ != frame) {
         areaFrame_ = frame;

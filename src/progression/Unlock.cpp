@@ -74,7 +74,8 @@ void Unlock::_Unlock() {
     Refresh();
     // Hired workers and the drive-through count toward tasks once the task list exists.
     GameManager* gm = GameManager::instance.get();
-    if (Analytics_Man* analytics = gm ? gm->analytics_Man.get() : nullptr) analytics->Progression(2, PrefName);
+    if (Analytics_Man* analytics = gm ? gm->analytics_Man.get() : nullptr)
+        analytics->Progression(2, PrefName);
 }
 
 bool Unlock::IsUnlocked() const {

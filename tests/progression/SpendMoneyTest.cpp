@@ -75,12 +75,13 @@ TEST(PourSize, FollowsTheDigitsStillOwedAndFallsBackToOneWhenTheWalletIsShort) {
         int size;
     };
     const Case cases[] = {
-        {150, 1000, 20}, {130, 1000, 20}, {99, 1000, 1},    {100, 1000, 20},  {99.5f, 1000, 1},
-        {150, 15, 1},    {150, 20, 1},    {150, 21, 20},    {1000, 1000, 30}, {1000, 30, 1},
-        {12345, 100000, 40}, {0.5f, 100, 1}, {0, 100, 1},
+        {150, 1000, 20},     {130, 1000, 20}, {99, 1000, 1}, {100, 1000, 20},  {99.5f, 1000, 1},
+        {150, 15, 1},        {150, 20, 1},    {150, 21, 20}, {1000, 1000, 30}, {1000, 30, 1},
+        {12345, 100000, 40}, {0.5f, 100, 1},  {0, 100, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SpendMoney::PourSize(c.owed, c.wallet), c.size) << "owed " << c.owed << " wallet " << c.wallet;
+        EXPECT_EQ(SpendMoney::PourSize(c.owed, c.wallet), c.size)
+            << "owed " << c.owed << " wallet " << c.wallet;
 }
 
 TEST(OwedShown, RoundsHalvesToTheEvenNeighbour) {

@@ -27,7 +27,8 @@ protected:
         area->Which = which;
         area->LockObj = make("Fence", o);
         if (withPlant)
-            area->harvestables.push_back(testing_support::BuildPlant(o, {static_cast<float>(which) * 3, 0, 4}));
+            area->harvestables.push_back(
+                testing_support::BuildPlant(o, {static_cast<float>(which) * 3, 0, 4}));
         return area;
     }
     SceneObject* level = nullptr;

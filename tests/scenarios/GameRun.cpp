@@ -35,7 +35,8 @@ std::string FreshFolderWithInt(const std::string& name, const std::string& key, 
     return FreshFolderWith(name, [&](platform::PrefStore& store) { store.setInt(key, value); });
 }
 
-std::string FreshFolderWithInts(const std::string& name, const std::vector<std::pair<std::string, int>>& values) {
+std::string FreshFolderWithInts(const std::string& name,
+                                const std::vector<std::pair<std::string, int>>& values) {
     return FreshFolderWith(name, [&](platform::PrefStore& store) {
         for (const auto& [key, value] : values)
             store.setInt(key, value);

@@ -71,7 +71,8 @@ TEST(SaleScenario, BuyersDrinkAtTheTablesPayThereAndLeaveTheirUsedCupsWhichARest
     auto again = RunGame({"--seconds", "2"}, "", dir);
     ASSERT_EQ(again.exitCode, 0) << again.output;
     // The same cafe with only the cup left on the tray, for the cups the cup line holds.
-    auto without = RunGame({"--seconds", "2"}, "", FreshFolderWithInts("unseated", {{kTrayKey, 1}, {kSecondTableKey, 1}}));
+    auto without = RunGame({"--seconds", "2"}, "",
+                           FreshFolderWithInts("unseated", {{kTrayKey, 1}, {kSecondTableKey, 1}}));
     ASSERT_EQ(without.exitCode, 0) << without.output;
     EXPECT_EQ(again.report["pools"]["Cup"]["active"].get<int>(),
               without.report["pools"]["Cup"]["active"].get<int>() + 3)
