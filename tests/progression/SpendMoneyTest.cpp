@@ -1,4 +1,5 @@
 #include "core/CashMan.h"
+#include "platform/input/Haptics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -7,6 +8,7 @@
 #include "stations/SlotManager.h"
 #include "support/GameFixture.h"
 
+#include <memory>
 #include <vector>
 
 using namespace platform;
@@ -181,6 +183,22 @@ TEST_F(SpendingPoint, TheAutoresetEmptiesThePointOnlyHalfASecondAfterTheLastPour
     step(70);
     EXPECT_FLOAT_EQ(point->CashAmount, 0) << "the delayed check a second later empties it";
     EXPECT_EQ(owedText(), "150");
+}
+
+TEST_F(SpendingPoint, AcceptedPoursPopTheHapticsAtMostEveryFifthOfASecond) {
+    auto fake = std::make_unique<FakeHaptics>();
+    FakeHaptics* haptics = fake.get();
+    Haptics::setDevice(std::move(fake));
+    Prefs::setInt("TotalCoins", 1000);
+    point->MaxAmount = 150;
+    // Pours every 4 frames for one second: 15 pours, pops 0.2 s apart.
+    EXPECT_EQ(pourUntilRefused(15).size(), 15u);
+    EXPECT_GE(haptics->pops, 4);
+    EXPECT_LE(haptics->pops, 5);
+    ASSERT_TRUE(point->AddCash(false));
+    const int pops = haptics->pops;
+    EXPECT_FALSE(point->AddCash(false)) << "too soon for the wallet";
+    EXPECT_EQ(haptics->pops, pops) << "a refused pour gives no pop";
 }
 
 }  // namespace
