@@ -101,6 +101,7 @@ private:
     platform::Ref<Tank> backTank_;
     uint64_t pourFrame_ = 0;
     uint64_t areaFrame_ = 0;
+    uint64_t spendFrame_ = 0;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "player/PlayerMarkers.h"
 #include "player/Stack.h"
 #include "progression/Level.h"
+#include "progression/SpendMoney.h"
 #include "stations/CashStack.h"
 #include "stations/Slot.h"
 #include "stations/SlotManager.h"
@@ -208,6 +209,13 @@ void Player::onControllerHit(const platform::ControllerHit& hit) {
             JuiceColor poured = JuiceColor::None;
             back->FillNewTank(other, poured);
         }
+    // Half a second of unbroken contact, then a pour on every contact; the point and the wallet pace it.
+    if (SpendMoney* point = touched.getComponentInParent<SpendMoney>(); point && spendFrame_ != frame) {
+        spendFrame_ = frame;
+        if (SpendingContact() && point->AddCash(false))
+            if (platform::AudioSource* sound = CashSpendSound.get(); sound && !sound->isPlaying())
+                sound->play();
+    }
     if (ActionArea* area = touched.getComponentInParent<ActionArea>(); area && areaFrame_ != frame) {
         areaFrame_ = frame;
         AddActiveArea(area);

@@ -16,6 +16,9 @@ public:
 
     JuiceColor TheJuiceType = JuiceColor::WaterMellon;
     int WhichLevel = 0;
+
+    // The level's active sub-area number, from the saved state (0 when never written).
+    int ActiveSubArea() const;
 };
 
 }  // namespace game

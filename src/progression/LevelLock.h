@@ -1,9 +1,17 @@
 #pragma once
 
-// A gate on task progress: closed until the player has completed TheLevel tasks.
+// A gate on task progress: closed until the player has completed TheLevel tasks. Its sign shows
+// only for the lock the next completed task opens; one that opens during play runs a short show.
 
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
+#include "progression/SpendAction.h"
+
+#include <vector>
+
+namespace platform {
+class Text;
+}
 
 namespace game {
 
@@ -14,8 +22,19 @@ public:
 
     // Read fresh from the saved task index each time.
     bool IsLocked() const;
+    // Run again each time a task is completed.
+    void Refresh();
+    void Deactivate();
+
+    void onStart() override;
 
     int TheLevel = 0;  // completed tasks needed to open
+    std::vector<platform::Ref<platform::Text>> LevelText;
+    LevelBeforeUnlockAction BeforeUnlockAction;
+    LevelUnlockAction UnlockAction;
+    bool LevelLocked = false;  // closed when the scene started
+    platform::ObjectRef Particles;
+    platform::ObjectRef Holder;  // the sign
 };
 
 }  // namespace game

@@ -61,7 +61,8 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "an item taken off a seat frees its chair; the player never picks up a customer; standing at a "
      "counter's shelf sells there, and a touched door opens"},
     {"player", "progression",
-     "a carried stack's swaying items are held under the live level, and so is the parked cart"},
+     "a carried stack's swaying items are held under the live level, and so is the parked cart; "
+     "standing on a spending point pours cash into it"},
     {"stations", "customers",
      "a seat's slot holds its cup at the chair's cup place, turns its chair out and saves no seated "
      "customer as a cup"},

@@ -136,9 +136,9 @@ TEST_F(HarvestedPlants, RegrowthFollowsThePatchSizeAndTheDistanceTable) {
         for (int i = 0; i < c.plants; ++i)
             plants.push_back(plant(c.distance + 0.1f * static_cast<float>(i), i < c.used));
         platform::SceneObject* area = make("Area", patch);
-        area->addComponent<SubArea>();
-        // Sub-areas carry no number yet, so their plants save under the level's plain keys: these
-        // sit past the patch's places to keep their own.
+        // Numbered past the level's open sub-area (none saved), so it stays locked.
+        area->addComponent<SubArea>()->Which = 1;
+        // Spacers keep the locked plants' places apart from the patch's.
         for (int i = 0; i < 12; ++i)
             make("Spacer", area);
         for (int i = 0; i < c.locked; ++i)
@@ -186,9 +186,9 @@ TEST_F(HarvestedPlants, APlantListedAlreadyIsNotListedAgain) {
 TEST_F(HarvestedPlants, TheNearestPlantSkipsLockedHarvestedAndBareOnes) {
     platform::SceneObject* lockedArea = make("Locked");
     auto* area = lockedArea->addComponent<SubArea>();
+    area->Which = 1;  // past the level's open sub-area (none saved)
     plant(1, false, lockedArea);
-    // Sub-areas carry no number yet: the harvested plant stands where the locked one's key cannot
-    // meet it.
+    // The harvested plant stands where the locked one's key cannot meet it.
     Harvestable* bare = plant(3);
     Harvestable* open = plant(4);
     plant(2, true);

@@ -20,6 +20,7 @@
 #include "player/PlayerMarkers.h"
 #include "player/TheItem.h"
 #include "progression/Level.h"
+#include "progression/SpendMoney.h"
 #include "stations/CashStack.h"
 #include "stations/Slot.h"
 #include "stations/SlotManager.h"
@@ -477,6 +478,29 @@ TEST_F(AtStations, ASpendingPointPaysOnlyAfterHalfASecondOfUnbrokenContact) {
         step();
     }
     EXPECT_TRUE(paid);
+}
+
+TEST_F(AtStations, StandingOnASpendingPointPoursIntoItAfterHalfASecondAndAWorkerNever) {
+    for (game::Type who : {game::Type::Player, game::Type::Npc}) {
+        Prefs::setInt(game::keys::TotalCoins, 1000);
+        SceneObject* station = make("Purchase");
+        auto* point = station->addComponent<game::SpendMoney>();
+        point->MaxAmount = 150;
+        const Vec3 feet = player->object().position();
+        Pad(station, {feet.x, 0, feet.z}, {2, 0.04f, 2});
+        player->type = who;
+        step(24);
+        EXPECT_EQ(point->CashAmount, 0) << "nothing in the first 0.4 s";
+        step(36);
+        if (who == game::Type::Player) {
+            EXPECT_GT(point->CashAmount, 0);
+            EXPECT_EQ(Prefs::getInt(game::keys::TotalCoins) + static_cast<int>(point->CashAmount), 1000);
+        } else {
+            EXPECT_EQ(point->CashAmount, 0) << "a worker's character never pays";
+        }
+        world().destroy(station);
+        step(10);
+    }
 }
 
 TEST_F(AtStations, AGaugePadIsFedByTheUsersCharacterOnlyWhileAnyCharacterTakesUpAHandsOnlyArea) {

@@ -17,7 +17,8 @@ TEST(ShippedProps, TheCafeSpinsItsFanAndSignAndVariesItsPlantsAndVases) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Active(run.report, "Rotate"), 2) << "the fan's rotor and the counter's sign";
     EXPECT_EQ(Active(run.report, "RandomObj"), 4) << "one per plant pot";
-    EXPECT_EQ(Active(run.report, "Rand_Obj"), 2) << "one per table vase";
+    // One per table vase; the second table's waits until the table is bought.
+    EXPECT_EQ(Active(run.report, "Rand_Obj"), 1) << "one per table vase";
     EXPECT_EQ(Active(run.report, "Office"), 1);
     EXPECT_EQ(Active(run.report, "TextureMove"), 0) << "the belts stand still while nothing rides them";
 }

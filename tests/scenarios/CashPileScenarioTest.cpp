@@ -20,7 +20,8 @@ constexpr int kPlaces = 24;
 TEST(CashPileScenario, AFreshCafeHasAnEmptyCashPileBesideItsCounter) {
     auto run = RunGame({"--seconds", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.report["components"]["CashStack"], 3) << "the counter's pile and one by each table";
+    // The second table, with its pile, waits to be bought.
+    EXPECT_EQ(run.report["components"]["CashStack"], 2) << "the counter's pile and one by the first table";
     EXPECT_EQ(run.report["pools"]["Cash"]["size"], 0);
     EXPECT_FALSE(run.report["prefs"].contains(kPileKey));
 }

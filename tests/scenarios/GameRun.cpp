@@ -35,6 +35,14 @@ std::string FreshFolderWithInt(const std::string& name, const std::string& key, 
     return FreshFolderWith(name, [&](platform::PrefStore& store) { store.setInt(key, value); });
 }
 
+std::string FreshFolderWithInts(const std::string& name,
+                                const std::vector<std::pair<std::string, int>>& values) {
+    return FreshFolderWith(name, [&](platform::PrefStore& store) {
+        for (const auto& [key, value] : values)
+            store.setInt(key, value);
+    });
+}
+
 std::string FreshFolderWithFloat(const std::string& name, const std::string& key, float value) {
     return FreshFolderWith(name, [&](platform::PrefStore& store) { store.setFloat(key, value); });
 }

@@ -27,5 +27,8 @@ std::string FreshFolder(const std::string& name);
 // store could not be written.
 std::string FreshFolderWithInt(const std::string& name, const std::string& key, int value);
 std::string FreshFolderWithFloat(const std::string& name, const std::string& key, float value);
+// The same with several ints.
+std::string FreshFolderWithInts(const std::string& name,
+                                const std::vector<std::pair<std::string, int>>& values);
 
 }  // namespace testing_support

@@ -34,10 +34,11 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     EXPECT_EQ(pools["Cup"]["size"], 0);
     const auto& components = run.report["components"];
     // The tray, the cash pile, the blender's used-crates stack, the walk-in line, the two belts, the
-    // cup stack, the filled-cup table, the crate delivery, and each table's seats and pile; the
-    // dustbin, the blender's crate holder and hopper, the two belts' loaders and the counter's shelf.
-    EXPECT_EQ(components["SlotManager"], 9 + 2 * 2);
-    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6 + 7 + 5 + 8 + 6 + 4 + 2 * (2 + 12));
+    // cup stack, the filled-cup table, the crate delivery, and the first table's seats and pile (the
+    // second table waits to be bought); the dustbin, the blender's crate holder and hopper, the two
+    // belts' loaders and the counter's shelf.
+    EXPECT_EQ(components["SlotManager"], 9 + 2);
+    EXPECT_EQ(components["Slot"], 9 + 24 + 4 + 6 + 7 + 5 + 8 + 6 + 4 + (2 + 12));
     EXPECT_EQ(components["StackRemover"], 5 + 1);
     EXPECT_EQ(components["CupSpawner"], 2);
     EXPECT_EQ(components["ConveyorBelt"], 2);

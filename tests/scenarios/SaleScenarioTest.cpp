@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 using testing_support::FreshFolderWithInt;
+using testing_support::FreshFolderWithInts;
 using testing_support::RunGame;
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
 constexpr const char* kPileKey = "1_5_6__SavedSlots_CashPile6";
 // Each table's seats and pile: the fourth and fifth children of the first and second tables.
+// The second table is bought at its pad; these runs start with it bought.
+constexpr const char* kSecondTableKey = "1_5_8_TableB";
 constexpr const char* kSeatKeys[] = {"1_1_3__SavedSlots_Seats3", "1_2_3__SavedSlots_Seats3"};
 constexpr const char* kTablePileKeys[] = {"1_1_4__SavedSlots_TablePile4", "1_2_4__SavedSlots_TablePile4"};
 
@@ -54,7 +57,7 @@ TEST(SaleScenario, CupsCarriedToTheCounterSellToTheLineAndThePilePaysIntoTheWall
 }
 
 TEST(SaleScenario, BuyersDrinkAtTheTablesPayThereAndLeaveTheirUsedCupsWhichARestartBringsBack) {
-    const std::string dir = FreshFolderWithInt("seated", kTrayKey, 4);
+    const std::string dir = FreshFolderWithInts("seated", {{kTrayKey, 4}, {kSecondTableKey, 1}});
     ASSERT_FALSE(dir.empty());
     // A full cup lasts 30 s of sipping; by a minute all three buyers have drunk up and left.
     auto drunk = RunGame({"--seconds", "60"}, kCarryToTheCounter, dir);
@@ -68,7 +71,8 @@ TEST(SaleScenario, BuyersDrinkAtTheTablesPayThereAndLeaveTheirUsedCupsWhichARest
     auto again = RunGame({"--seconds", "2"}, "", dir);
     ASSERT_EQ(again.exitCode, 0) << again.output;
     // The same cafe with only the cup left on the tray, for the cups the cup line holds.
-    auto without = RunGame({"--seconds", "2"}, "", FreshFolderWithInt("unseated", kTrayKey, 1));
+    auto without = RunGame({"--seconds", "2"}, "",
+                           FreshFolderWithInts("unseated", {{kTrayKey, 1}, {kSecondTableKey, 1}}));
     ASSERT_EQ(without.exitCode, 0) << without.output;
     EXPECT_EQ(again.report["pools"]["Cup"]["active"].get<int>(),
               without.report["pools"]["Cup"]["active"].get<int>() + 3)

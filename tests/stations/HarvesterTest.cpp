@@ -90,6 +90,7 @@ protected:
 TEST_F(HarvesterRig, APlantInALockedSubAreaIsNeverTakenThoughTheRayHitsIt) {
     SceneObject* areaObject = make("Area");
     auto* area = areaObject->addComponent<game::SubArea>();
+    area->Which = 1;  // past the level's open sub-area (none saved)
     Harvestable* plant = PlantAhead(2.5f, 5, game::JuiceColor::WaterMellon, areaObject);
     step(60);
     EXPECT_TRUE(harvester->targets.empty());
