@@ -5,6 +5,7 @@
 #include "core/InputRouting.h"
 #include "core/ModeManager.h"
 #include "core/UiMan.h"
+#include "meta/TasksMan.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/ByName.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -43,6 +44,7 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("poolman", &GameManager::poolman);
     t.field("upgradeManager", &GameManager::upgradeManager);
     t.field("modeManager", &GameManager::modeManager);
+    t.field("tasksMan", &GameManager::tasksMan);
     t.op("CreateLevel", &GameManager::CreateLevel);
     t.op("OpenMenu", &GameManager::OpenMenu);
     t.op("PlayGame", &GameManager::PlayGame);

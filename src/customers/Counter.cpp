@@ -5,6 +5,7 @@
 #include "customers/Emotion.h"
 #include "customers/QueLine.h"
 #include "customers/TheNpc.h"
+#include "meta/TasksMan.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/time/Clock.h"
 #include "presentation/NotificationMan.h"
@@ -112,6 +113,8 @@ void Counter::Buy() {
         shelf->Refresh();
         TheSellAction.invoke();
         if (playersellingtimestamp > now) PlaySellSound();
+        if (GameManager* gm = GameManager::instance.get())
+            if (TasksMan* tasks = gm->tasksMan.get()) tasks->TaskProgressAdd(TaskType::Sell, 1);
         // Set before the hand-over: it is what keeps this customer from paying twice.
         CustomerBuy = true;
         if (TheNpc* buyer = Buyer()) buyer->AddCup(cup);

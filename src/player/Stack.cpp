@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "customers/Chair.h"
+#include "meta/TasksMan.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Haptics.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -12,6 +13,8 @@
 #include "presentation/NotificationMan.h"
 #include "presentation/NotificationUi.h"
 #include "progression/Level.h"
+#include "stations/Crate.h"
+#include "stations/Cup.h"
 #include "stations/Slot.h"
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
@@ -51,6 +54,17 @@ platform::SceneObject* LevelRoot(const platform::SceneObject& anchor) {
     while (root && root->parent())
         root = root->parent();
     return root;
+}
+
+// Only the player's own carrying counts toward the tasks: cups and crates, nothing else.
+void ReportCarried(const platform::SceneObject& item) {
+    GameManager* gm = GameManager::instance.get();
+    TasksMan* tasks = gm ? gm->tasksMan.get() : nullptr;
+    if (!tasks) return;
+    if (item.getComponent<Cup>())
+        tasks->TaskProgressAdd(TaskType::CarryCups, 1);
+    else if (item.getComponent<Crate>())
+        tasks->TaskProgressAdd(TaskType::CarryCrate, 1);
 }
 
 }  // namespace
@@ -93,7 +107,10 @@ void Stack::AddStack(platform::SceneObject* Which) {
     Which->setLocalPosition({0, static_cast<float>(Stacks.size() - 1) / spacing, 0});
     if (owner) owner->TargetSlot = nullptr;
     if (StackSound) StackSound->play();
-    if (UsersCharacter()) platform::Haptics::pop();
+    if (UsersCharacter()) {
+        platform::Haptics::pop();
+        ReportCarried(*Which);
+    }
     RefreshMax();
 }
 

@@ -1,8 +1,7 @@
 #include "progression/LevelLock.h"
 
 #include "core/GameManager.h"
-#include "core/SavedKeys.h"
-#include "platform/prefs/Prefs.h"
+#include "meta/TasksMan.h"
 #include "platform/ui/Text.h"
 #include "player/Cam.h"
 #include "presentation/Bounce.h"
@@ -30,20 +29,31 @@ void ShowCamera(platform::SceneObject& target) {
     if (Cam* cam = gm ? gm->cam.get() : nullptr) cam->ShowcasePoi(&target, 3);
 }
 
+TasksMan* Tasks() {
+    GameManager* gm = GameManager::instance.get();
+    return gm ? gm->tasksMan.get() : nullptr;
+}
+
 }  // namespace
 
 bool LevelLock::IsLocked() const {
-    return platform::Prefs::getInt(keys::ActiveTask) < TheLevel;
+    return TasksMan::SavedActiveTask() < TheLevel;
 }
 
 void LevelLock::onStart() {
+    if (TasksMan* tasks = Tasks()) tasks->LevelLocks.push_back(this);
     LevelLocked = IsLocked();
     Refresh();
 }
 
+void LevelLock::onDestroy() {
+    // A lock goes with its level when another cafe is chosen.
+    if (TasksMan* tasks = Tasks()) std::erase(tasks->LevelLocks, platform::Ref<LevelLock>(this));
+}
+
 void LevelLock::Refresh() {
     if (!object().activeInHierarchy()) return;
-    const int task = platform::Prefs::getInt(keys::ActiveTask);
+    const int task = TasksMan::SavedActiveTask();
     if (task >= TheLevel) {
         if (Holder) Holder->setActive(true);
         if (LevelLocked) {

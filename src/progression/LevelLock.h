@@ -27,6 +27,7 @@ public:
     void Deactivate();
 
     void onStart() override;
+    void onDestroy() override;
 
     int TheLevel = 0;  // completed tasks needed to open
     std::vector<platform::Ref<platform::Text>> LevelText;

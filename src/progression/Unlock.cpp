@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
+#include "meta/TasksMan.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "progression/Level.h"
@@ -72,8 +73,11 @@ void Unlock::_Unlock() {
     ComposeKey();
     platform::Prefs::setInt(PrefName, 1);
     Refresh();
-    // Hired workers and the drive-through count toward tasks once the task list exists.
     GameManager* gm = GameManager::instance.get();
+    if (TasksMan* tasks = gm ? gm->tasksMan.get() : nullptr) {
+        if (Type == UnlockType::Helper) tasks->TaskProgressAdd(TaskType::HireWorker, 1);
+        if (Type == UnlockType::DriveThrough) tasks->TaskProgressAdd(TaskType::DriveThroughUnlock, 1);
+    }
     if (Analytics_Man* analytics = gm ? gm->analytics_Man.get() : nullptr)
         analytics->Progression(2, PrefName);
 }

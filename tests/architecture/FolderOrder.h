@@ -51,8 +51,11 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
     {"core", "workers", "the registry's upgrade manager"},
     {"core", "progression", "the plant rules skip plants of locked sub-areas and count a level's plants"},
     {"core", "services", "the registry's analytics"},
+    {"core", "meta", "the registry's task list"},
     {"player", "workers", "the stack sizes and the camera's upgrade view come from the upgrade panel"},
-    {"player", "meta", "the hoverboard bonus spins its board's wheels"},
+    {"player", "meta",
+     "the hoverboard bonus spins its board's wheels; the player's carried cups and crates count toward "
+     "the tasks"},
     {"player", "stations",
      "an item landing in a slot grid saves the grid's count, one landing under a dustbin or an animal "
      "is put away, and a cup redraws its parts for its step; the player takes from the slot grids, "
@@ -67,6 +70,7 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "a seat's slot holds its cup at the chair's cup place, turns its chair out and saves no seated "
      "customer as a cup"},
     {"customers", "progression", "a door stays shut while its level lock is closed"},
+    {"customers", "meta", "a counter's sale counts toward the tasks"},
     {"stations", "progression",
      "a slot grid's, a plant's and a tank's saved keys start with their level's number; the harvester "
      "skips plants of locked sub-areas"},

@@ -2,6 +2,8 @@
 
 #include "platform/system/Culture.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +35,16 @@ std::string formatN0(double value) {
     if (value <= -kLimit) return formatN0(std::numeric_limits<int64_t>::min());
     const double rounded = std::round(value);  // halves away from zero
     return formatN0(static_cast<int64_t>(rounded == 0 ? 0.0 : rounded));
+}
+
+std::string formatPlain(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";     // also for -0, which would read "-0"
+    std::array<char, 64> buffer{};  // the largest float has 39 digits before the point
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    return std::string(buffer.data(), result.ptr);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <limits>
 
 using namespace platform;
@@ -73,6 +74,32 @@ TEST_F(NumberFormatN0, UsesTheDevicesSeparatorOrTheGivenOne) {
 
 const Color kWhite{1, 1, 1, 1};
 const Color kGreen{0, 1, 0, 1};
+
+TEST(NumberFormatPlain, WritesTheShortestDigitsWithoutAnExponent) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {3, "3"},
+        {2.5f, "2.5"},
+        {0.1f, "0.1"},
+        {-0.0f, "0"},
+        {-7.25f, "-7.25"},
+        {1000000, "1000000"},
+        {1e20f, "100000002004087734272"},
+        {0.0001f, "0.0001"},
+        {std::numeric_limits<float>::max(), "340282346638528859811704183484516925440"},
+        {std::numeric_limits<float>::infinity(), "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatPlain(c.value), c.text) << c.text;
+    // The smallest float still has all its digits.
+    EXPECT_EQ(formatPlain(std::numeric_limits<float>::denorm_min()).substr(0, 4), "0.00");
+    EXPECT_EQ(std::strtof(formatPlain(std::numeric_limits<float>::denorm_min()).c_str(), nullptr),
+              std::numeric_limits<float>::denorm_min());
+}
 
 TEST(RichTextTags, SplitTheTextIntoColouredRuns) {
     struct Case {
