@@ -6,6 +6,7 @@
 #include "customers/CustomersFixture.h"
 
 #include "platform/prefs/Prefs.h"
+#include "support/TaskReports.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
@@ -103,10 +104,14 @@ TEST_F(Counters, ASalePaysWhatThePileHasRoomForUpToFourAndAFullPileSellsNothing)
         for (int i = 0; i < 8 - c.room; ++i)
             pile->slotman->Slots[i]->TheOwner = make("Bundle");
         game::TheNpc* npc = Buyer();
+        testing_support::TaskReports reports(*gm);
+        const float sold = reports.Of(game::TaskType::Sell);
         step();
         Frames(70);
         EXPECT_EQ(Bundles(pile), 8 - c.room + c.paid);
         EXPECT_EQ(sales, c.paid > 0 ? 1 : 0) << "one sale is one call of the sell list";
+        EXPECT_FLOAT_EQ(reports.Of(game::TaskType::Sell) - sold, c.paid > 0 ? 1 : 0)
+            << "and one step of the tasks";
         EXPECT_EQ(npc->TheCup.get() != nullptr, c.paid > 0);
         if (c.room == 0) {
             EXPECT_THAT(Notices(), testing::ElementsAre("COLLECT CASH")) << "one notice, kept alive";

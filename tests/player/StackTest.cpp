@@ -11,7 +11,10 @@
 #include "player/Player.h"
 #include "player/Stack.h"
 #include "progression/Level.h"
+#include "stations/Crate.h"
+#include "stations/Cup.h"
 #include "stations/StackRemover.h"
+#include "support/TaskReports.h"
 
 #include <gmock/gmock.h>
 
@@ -334,6 +337,33 @@ TEST_F(Carrying, OnlyTheUsersCharacterFeelsThePopButEveryStackSounds) {
         stack->RemoveStack(bin);
         EXPECT_TRUE(stack->StackSound->isPlaying());
         EXPECT_EQ(Pops() - before, c.pops) << "two takes and two gives";
+    }
+}
+
+TEST_F(Carrying, OnlyTheUsersOwnCarryingOfCupsAndCratesCountsTowardTheTasks) {
+    enum class Kind { Cup, Crate, Produce };
+    const struct {
+        Carrier who;
+        Kind kind;
+        float cups, crates;
+    } cases[] = {
+        {Carrier::User, Kind::Cup, 1, 0},           {Carrier::User, Kind::Crate, 0, 1},
+        {Carrier::User, Kind::Produce, 0, 0},       {Carrier::NpcCharacter, Kind::Cup, 0, 0},
+        {Carrier::NpcCharacter, Kind::Crate, 0, 0}, {Carrier::Worker, Kind::Cup, 0, 0},
+    };
+    testing_support::TaskReports reports(*gm);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        Stack* stack = Column(c.who);
+        step();
+        SceneObject* item = Item(Step::Empty, "Item");
+        if (c.kind == Kind::Cup) item->addComponent<game::Cup>();
+        if (c.kind == Kind::Crate) item->addComponent<game::Crate>();
+        const float cups = reports.Of(game::TaskType::CarryCups);
+        const float crates = reports.Of(game::TaskType::CarryCrate);
+        stack->AddStack(item);
+        EXPECT_FLOAT_EQ(reports.Of(game::TaskType::CarryCups) - cups, c.cups);
+        EXPECT_FLOAT_EQ(reports.Of(game::TaskType::CarryCrate) - crates, c.crates);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "progression/SpendMoney.h"
 #include "progression/Unlock.h"
 #include "support/GameFixture.h"
+#include "support/TaskReports.h"
 
 using namespace platform;
 using game::LevelLock;
@@ -119,6 +120,28 @@ TEST_F(Purchase, FillingBuysForGoodAndARestartShowsItBoughtWithAnEmptyPour) {
     EXPECT_FALSE(locked->activeSelf());
     EXPECT_FLOAT_EQ(Prefs::getFloat("2_1_1_TableSavedCost"), 0);
     EXPECT_FLOAT_EQ(point->CashAmount, 0);
+}
+
+TEST_F(Purchase, AHiredWorkerAndTheDriveThroughCountTowardTheTasksWhenBought) {
+    const struct {
+        game::UnlockType type;
+        float hires, driveThroughs;
+    } cases[] = {
+        {game::UnlockType::Helper, 1, 0},
+        {game::UnlockType::DriveThrough, 0, 1},
+        {game::UnlockType::None, 0, 0},
+    };
+    testing_support::TaskReports reports(*gm);
+    for (const auto& c : cases) {
+        buildLevel();
+        unlock->ResetLock();
+        unlock->Type = c.type;
+        const float hires = reports.Of(game::TaskType::HireWorker);
+        const float driveThroughs = reports.Of(game::TaskType::DriveThroughUnlock);
+        unlock->_Unlock();
+        EXPECT_FLOAT_EQ(reports.Of(game::TaskType::HireWorker) - hires, c.hires);
+        EXPECT_FLOAT_EQ(reports.Of(game::TaskType::DriveThroughUnlock) - driveThroughs, c.driveThroughs);
+    }
 }
 
 TEST_F(Purchase, AHalfFilledPointRestartedLosesNoCash) {

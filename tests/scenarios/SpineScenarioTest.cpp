@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 using testing_support::RunGame;
 
@@ -24,7 +25,9 @@ TEST(SpineScenario, AFreshSaveStartsInTheMenuOfTheFirstCafe) {
     EXPECT_FALSE(r["finished"].get<bool>());
     for (const char* key : game::keys::kGlobalIntKeys) {
         ASSERT_TRUE(r["saved"].contains(key)) << key;
-        EXPECT_EQ(r["saved"][key], 0) << key;
+        // With no guided tutorial to wait for, the task list switches itself on at once.
+        const int expected = std::string_view(key) == game::keys::TasksActivated ? 1 : 0;
+        EXPECT_EQ(r["saved"][key], expected) << key;
     }
     std::vector<std::string> panels = r["panels"];
     EXPECT_NE(std::find(panels.begin(), panels.end(), "MenuHud"), panels.end());
