@@ -113,8 +113,7 @@ void Counter::Buy() {
         shelf->Refresh();
         TheSellAction.invoke();
         if (playersellingtimestamp > now) PlaySellSound();
-        if (GameManager* gm = GameManager::instance.get())
-            if (TasksMan* tasks = gm->tasksMan.get()) tasks->TaskProgressAdd(TaskType::Sell, 1);
+        if (TasksMan* tasks = TasksMan::Live()) tasks->TaskProgressAdd(TaskType::Sell, 1);
         // Set before the hand-over: it is what keeps this customer from paying twice.
         CustomerBuy = true;
         if (TheNpc* buyer = Buyer()) buyer->AddCup(cup);

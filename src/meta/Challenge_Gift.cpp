@@ -1,6 +1,5 @@
 #include "meta/Challenge_Gift.h"
 
-#include "core/GameManager.h"
 #include "core/SavedKeys.h"
 #include "meta/TaskReward.h"
 #include "meta/TasksMan.h"
@@ -38,11 +37,6 @@ const char* Header(TaskType type) {
     }
 }
 
-TasksMan* Manager() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->tasksMan.get() : nullptr;
-}
-
 }  // namespace
 
 void Challenge_Gift::onStart() {
@@ -70,7 +64,7 @@ void Challenge_Gift::AddChallenge(int Amount) {
 
 void Challenge_Gift::CheckReady() {
     if (_Task.Amount < _Task._MaxAmount) return;
-    if (TasksMan* man = Manager())
+    if (TasksMan* man = TasksMan::Live())
         if (TaskReward* reward = man->_TaskReward.get()) reward->ShowReward(_Task, false, this);
 }
 
@@ -80,7 +74,7 @@ void Challenge_Gift::Collected() {
 }
 
 void Challenge_Gift::onPointerDown(const platform::PointerEvent& /*event*/) {
-    if (TasksMan* man = Manager()) man->DebugTaskType = _Task.Type;
+    if (TasksMan* man = TasksMan::Live()) man->DebugTaskType = _Task.Type;
 }
 
 }  // namespace game

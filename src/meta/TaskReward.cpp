@@ -35,11 +35,6 @@ void Show(const platform::ObjectRef& target, bool shown) {
     if (target) target->setActive(shown);
 }
 
-TasksMan* Manager() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->tasksMan.get() : nullptr;
-}
-
 }  // namespace
 
 void TaskReward::ShowReward(const TheTask& RewardTask, bool IsTask, Challenge_Gift* challengeGift) {
@@ -75,7 +70,7 @@ void TaskReward::GiveReward() {
     if (_IsTask) {
         if (Analytics_Man* analytics = gm ? gm->analytics_Man.get() : nullptr)
             analytics->Progression(2, std::to_string(TasksMan::SavedActiveTask()) + "_Task Complete");
-        if (TasksMan* man = Manager()) man->NextTask();
+        if (TasksMan* man = TasksMan::Live()) man->NextTask();
     } else if (Challenge_Gift* gift = challenge_Gift.get()) {
         gift->Collected();
     }
@@ -86,7 +81,7 @@ void TaskReward::SkipReward() {
     _RewardTask.reset();
     object().setActive(false);
     if (pending && _IsTask)
-        if (TasksMan* man = Manager()) man->NextTask();
+        if (TasksMan* man = TasksMan::Live()) man->NextTask();
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "meta/TaskUi.h"
 
-#include "core/GameManager.h"
 #include "meta/TaskReward.h"
 #include "meta/TasksMan.h"
 #include "platform/anim/Animator.h"
@@ -46,11 +45,6 @@ void TaskUi::declare(platform::TypeBuilder<TaskUi>& t) {
 namespace {
 
 constexpr platform::Vec3 kOut{-1000, 0, 0};
-
-TasksMan* Manager() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->tasksMan.get() : nullptr;
-}
 
 std::string Green(float target) {
     return "<color=#00ff00ff>" + platform::formatPlain(target) + "</color>";
@@ -125,18 +119,18 @@ void TaskUi::ShowTaskDone() {
     }
     if (used) return;
     used = true;
-    if (TasksMan* man = Manager()) man->SpawnStar(&object());
+    if (TasksMan* man = TasksMan::Live()) man->SpawnStar(&object());
     invokeLater("LatReward", 2);
 }
 
 void TaskUi::LatReward() {
     GiftPressed();
-    if (TasksMan* man = Manager())
+    if (TasksMan* man = TasksMan::Live())
         if (TaskReward* reward = man->_TaskReward.get()) reward->GiveReward();
 }
 
 void TaskUi::GiftPressed() {
-    if (TasksMan* man = Manager())
+    if (TasksMan* man = TasksMan::Live())
         if (TaskReward* reward = man->_TaskReward.get()) reward->ShowReward(_Task, true, nullptr);
 }
 

@@ -40,6 +40,11 @@ void TasksMan::declare(platform::TypeBuilder<TasksMan>& t) {
     t.op("Refresh", &TasksMan::Refresh);
 }
 
+TasksMan* TasksMan::Live() {
+    GameManager* gm = GameManager::instance.get();
+    return gm ? gm->tasksMan.get() : nullptr;
+}
+
 int TasksMan::SavedActiveTask() {
     return std::max(0, platform::Prefs::getInt(keys::ActiveTask));
 }

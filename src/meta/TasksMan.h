@@ -47,6 +47,8 @@ public:
     // A star flies from StarSpawnPos into the current panel's number (the argument is not used).
     void SpawnStar(platform::SceneObject* transform);
 
+    // The live game's task list; none without a game manager or a list.
+    static TasksMan* Live();
     // "ActiveTask" as the list reads it: a stored value below 0 counts as 0.
     static int SavedActiveTask();
     // The guided tutorial is running: its manager is there and shown.

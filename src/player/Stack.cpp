@@ -58,8 +58,7 @@ platform::SceneObject* LevelRoot(const platform::SceneObject& anchor) {
 
 // Only the player's own carrying counts toward the tasks: cups and crates, nothing else.
 void ReportCarried(const platform::SceneObject& item) {
-    GameManager* gm = GameManager::instance.get();
-    TasksMan* tasks = gm ? gm->tasksMan.get() : nullptr;
+    TasksMan* tasks = TasksMan::Live();
     if (!tasks) return;
     if (item.getComponent<Cup>())
         tasks->TaskProgressAdd(TaskType::CarryCups, 1);

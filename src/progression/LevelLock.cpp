@@ -29,11 +29,6 @@ void ShowCamera(platform::SceneObject& target) {
     if (Cam* cam = gm ? gm->cam.get() : nullptr) cam->ShowcasePoi(&target, 3);
 }
 
-TasksMan* Tasks() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->tasksMan.get() : nullptr;
-}
-
 }  // namespace
 
 bool LevelLock::IsLocked() const {
@@ -41,14 +36,14 @@ bool LevelLock::IsLocked() const {
 }
 
 void LevelLock::onStart() {
-    if (TasksMan* tasks = Tasks()) tasks->LevelLocks.push_back(this);
+    if (TasksMan* tasks = TasksMan::Live()) tasks->LevelLocks.push_back(this);
     LevelLocked = IsLocked();
     Refresh();
 }
 
 void LevelLock::onDestroy() {
     // A lock goes with its level when another cafe is chosen.
-    if (TasksMan* tasks = Tasks()) std::erase(tasks->LevelLocks, platform::Ref<LevelLock>(this));
+    if (TasksMan* tasks = TasksMan::Live()) std::erase(tasks->LevelLocks, platform::Ref<LevelLock>(this));
 }
 
 void LevelLock::Refresh() {

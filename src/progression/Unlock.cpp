@@ -74,7 +74,7 @@ void Unlock::_Unlock() {
     platform::Prefs::setInt(PrefName, 1);
     Refresh();
     GameManager* gm = GameManager::instance.get();
-    if (TasksMan* tasks = gm ? gm->tasksMan.get() : nullptr) {
+    if (TasksMan* tasks = TasksMan::Live()) {
         if (Type == UnlockType::Helper) tasks->TaskProgressAdd(TaskType::HireWorker, 1);
         if (Type == UnlockType::DriveThrough) tasks->TaskProgressAdd(TaskType::DriveThroughUnlock, 1);
     }
