@@ -2,8 +2,8 @@
 
 // The game scene with the task list: the panel template (goal, bar, progress, gift, flash, number),
 // the spawn point of the panels, the star template, the reward panel with its cash bundle, the wallet
-// with its coin counter and icons, analytics, and two challenge gifts side by side (carried cups,
-// sales). "Restarting" builds a new manager over the same store.
+// with its coin counter and icons, the interface sounds, analytics, and two challenge gifts side by
+// side (carried cups, sales). "Restarting" builds a new manager over the same store.
 
 #include "core/CashMan.h"
 #include "core/CashUi.h"
@@ -14,6 +14,7 @@
 #include "meta/TaskUi.h"
 #include "meta/TasksMan.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/sdk/Analytics.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "presentation/NotificationSound.h"
+#include "presentation/Sounds.h"
 #include "services/Analytics_Man.h"
 #include "support/GameFixture.h"
 
@@ -43,6 +46,14 @@ protected:
         platform::PrefStore::instance().reset();
         build();
         gm->analytics_Man = gm->object().addComponent<game::Analytics_Man>();
+        platform::SceneObject* sounds = make("Sounds");
+        sound = sounds->addComponent<platform::AudioSource>();
+        auto* player = sounds->addComponent<game::NotificationSound>();
+        auto* notification = make("Notification", sounds)->addComponent<game::Sounds>();
+        notification->WhichSound = game::SoundType::Notification;
+        notification->TheSound = platform::AudioClip::named("Notification");
+        player->TheSounds.push_back(notification);
+        gm->TheSoundMan = player;
 
         cash = gm->object().addComponent<game::CashMan>();
         gm->cashman = cash;
@@ -173,7 +184,13 @@ protected:
 
     static int Coins() { return platform::Prefs::getInt("TotalCoins"); }
 
+    // Playing the Notification sound.
+    bool notifying() const {
+        return sound->isPlaying() && sound->clip == platform::AudioClip::named("Notification");
+    }
+
     game::CashMan* cash = nullptr;
+    platform::AudioSource* sound = nullptr;
     game::TasksMan* man = nullptr;
     game::TaskReward* reward = nullptr;
     game::Challenge_Gift* cupsGift = nullptr;

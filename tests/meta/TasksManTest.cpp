@@ -83,6 +83,8 @@ TEST_F(Tasks, ACompletedTaskPaysMovesOnOpensItsLocksAndReportsOnce) {
     ASSERT_EQ(man->LevelLocks.size(), 2u) << "each lock registers as it starts";
     TaskUi* first = current();
     EXPECT_EQ(first->LevelText->text(), "1");
+    EXPECT_TRUE(notifying()) << "the task arrives with the Notification sound";
+    sound->stop();
 
     man->TaskProgressAdd(TaskType::CarryCups, 3);
     EXPECT_TRUE(first->TaskDone);
@@ -96,6 +98,7 @@ TEST_F(Tasks, ACompletedTaskPaysMovesOnOpensItsLocksAndReportsOnce) {
     step(15);
 
     EXPECT_EQ(Prefs::getInt("ActiveTask"), 1);
+    EXPECT_TRUE(notifying()) << "and so does the next";
     const std::vector<FakeAnalytics::Event> sent = {{ProgressionStatus::Complete, "0_Task Complete"}};
     EXPECT_EQ(events(), sent);
     ASSERT_NE(current(), first);
