@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+using testing_support::FreshFolder;
 using testing_support::FreshFolderWithInt;
 using testing_support::RunGame;
 
@@ -51,6 +52,20 @@ TEST(TasksScenario, HoldingVCompletesTheFirstTaskWhosePayLandsInTheWallet) {
     EXPECT_EQ(run.report["saved"]["TotalCoins"], reward) << "the reward, all of it, once";
     EXPECT_FALSE(prefs.contains("Task1Amount")) << "the second task has only just arrived";
     EXPECT_FALSE(run.report["components"].contains("Star"));
+}
+
+TEST(TasksScenario, CupsTakenFromTheCupStackCountTowardTheFirstTaskAndItsGift) {
+    const std::string script =
+        At(0, "press 360 640") + At(0.5, "goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3");
+    auto run = RunGame({"--seconds", std::to_string(kStart + 5)}, script, FreshFolder("carried-cups"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto& prefs = run.report["prefs"];
+    ASSERT_TRUE(prefs.contains("Task0Amount")) << "no cup was counted";
+    const float carried = prefs["Task0Amount"]["value"].get<float>();
+    EXPECT_GE(carried, 1);
+    EXPECT_FLOAT_EQ(prefs["GiftTask0Amount"]["value"].get<float>(), carried)
+        << "the cup gift counts the same cups";
+    EXPECT_FALSE(prefs.contains("GiftTask1Amount")) << "nothing was sold";
 }
 
 }  // namespace
