@@ -31,6 +31,9 @@ namespace {
 
 constexpr float kPourReach = 1.5f;   // from the level's tank
 constexpr float kPlantReach = 2.0f;  // stands this far off a plant
+// Pours move hundredths in float, so an emptied tank can keep a residue of a millionth or so that no
+// further pour takes: less than half a hundredth counts as empty.
+constexpr float kEmpty = 0.005f;
 
 }  // namespace
 
@@ -57,7 +60,7 @@ void AiControl::tick() {
     // A full tank sends it to empty out; it comes back to the plants only once it is empty.
     if (Tank* own = OwnTank()) {
         if (own->IsFull()) isfull = true;
-        if (own->Amount <= 0) isfull = false;
+        if (own->Amount < kEmpty) isfull = false;
     }
     X = 0;
     if (isfull) {
