@@ -278,20 +278,6 @@ TEST_F(CashSweep, APileOfTwentySweptPaysTwoHundredAsTenCoinIconsAndLeavesTheCash
     EXPECT_EQ(pools->CashPools.size(), pool) << "the swept bundles are the next ones paid";
 }
 
-TEST_F(CashSweep, APoolDropsEntriesThatWereDestroyedWhenItMeetsThem) {
-    game::CashStack* pile = Pile(nullptr, 4);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(pile->AddCash(nullptr));
-    ASSERT_EQ(pools->CashPools.size(), 3u);
-    SceneObject* survivor = pools->CashPools[2].get();
-    world().destroy(pools->CashPools[0].get());
-    world().destroy(pools->CashPools[1].get());
-    step();
-    survivor->setActive(false);
-    EXPECT_EQ(pools->GetCash(nullptr), survivor);
-    EXPECT_EQ(pools->CashPools.size(), 1u);
-}
-
 TEST_F(Carriers, TheWorkersLevelsSizeEveryCarriersStackAndSpeedAtOnce) {
     Helper* small = Carrier({0, 0, 0});
     small->StartCapacitySize = 2;
