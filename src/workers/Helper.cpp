@@ -106,7 +106,7 @@ void Helper::Choose() {
         return;
     }
     // Only grids with something on them are worth the walk; with none, the first one in the list.
-    std::vector<SlotManager*> stocked;
+    std::vector<SlotManager*>& stocked = stocked_;
     for (const platform::Ref<SlotManager>& grid : SlotTargets)
         if (grid && grid->object().activeInHierarchy() && grid->GetAssignedSlots() > 0)
             stocked.push_back(grid.get());
@@ -116,6 +116,7 @@ void Helper::Choose() {
     else if (!SlotTargets.empty())
         SlotTarget = SlotTargets.front();
     // A carrier with no grids at all stands where it is.
+    stocked.clear();
 }
 
 void Helper::Walk(platform::Vec3 goal) {

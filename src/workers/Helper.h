@@ -65,6 +65,8 @@ private:
 
     platform::ObjectRef goalOf_;  // the target the gauge below was looked up for
     platform::Ref<Timer> goalGauge_;
+    std::vector<SlotManager*>
+        stocked_;  // empty between choices; its room is kept, so choosing allocates nothing
 };
 
 }  // namespace game
