@@ -1,6 +1,5 @@
 #include "customers/Counter.h"
 
-#include "core/GameManager.h"
 #include "core/Timer.h"
 #include "customers/Emotion.h"
 #include "customers/QueLine.h"
@@ -15,7 +14,6 @@
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
 #include "workers/UpgradeHud.h"
-#include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
 
 #include <algorithm>
@@ -48,10 +46,7 @@ namespace {
 
 // The cashier's speed level; 0 while there is no upgrade panel.
 int CashierSpeed() {
-    const GameManager* gm = GameManager::instance.get();
-    const UpgradeManager* upgrades = gm ? gm->upgradeManager.get() : nullptr;
-    const UpgradeHud* hud = upgrades ? upgrades->UpgradeHud.get() : nullptr;
-    const UpgradeStat* cashier = hud ? hud->Cashierupgrade.get() : nullptr;
+    const UpgradeStat* cashier = LiveUpgradeGroup(&UpgradeHud::Cashierupgrade);
     return cashier ? cashier->Speed : 0;
 }
 

@@ -20,7 +20,6 @@
 #include "player/TheItem.h"
 #include "stations/Tank.h"
 #include "workers/UpgradeHud.h"
-#include "workers/UpgradeManager.h"
 #include "workers/UpgradeStat.h"
 
 namespace game {
@@ -85,10 +84,7 @@ void Player::ApplyStackCapacities(int capacityLevel, int handCartCapacityLevel) 
 
 void Player::Refreshtats() {
     // The player's upgrade group sits on the upgrade manager's panel; without one both levels read 0.
-    GameManager* gm = GameManager::instance.get();
-    UpgradeManager* manager = gm ? gm->upgradeManager.get() : nullptr;
-    UpgradeHud* hud = manager ? manager->UpgradeHud.get() : nullptr;
-    UpgradeStat* stat = hud ? hud->Playerupgrade.get() : nullptr;
+    const UpgradeStat* stat = LiveUpgradeGroup(&UpgradeHud::Playerupgrade);
     ApplyStackCapacities(stat ? stat->Capacity : 0, stat ? stat->HandCartCapacity : 0);
 }
 

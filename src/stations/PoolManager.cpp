@@ -46,17 +46,22 @@ void PoolManager::declare(platform::TypeBuilder<PoolManager>& t) {
 
 namespace {
 
-// The first entry whose own active flag is off. Entries destroyed by their users stay in the list
-// and are passed over.
+// The first entry whose own active flag is off. Entries destroyed by their users are dropped from the
+// list as they are met, so that a pool never carries them for the rest of the game.
 template <class Accept>
-platform::SceneObject* FirstFree(const std::vector<platform::ObjectRef>& pool, Accept accept) {
-    for (const platform::ObjectRef& entry : pool) {
-        platform::SceneObject* object = entry.get();
-        if (object && !object->isDestroyed() && !object->activeSelf() && accept(*object)) return object;
+platform::SceneObject* FirstFree(std::vector<platform::ObjectRef>& pool, Accept accept) {
+    for (auto entry = pool.begin(); entry != pool.end();) {
+        platform::SceneObject* object = entry->get();
+        if (!object || object->isDestroyed()) {
+            entry = pool.erase(entry);
+            continue;
+        }
+        if (!object->activeSelf() && accept(*object)) return object;
+        ++entry;
     }
     return nullptr;
 }
-platform::SceneObject* FirstFree(const std::vector<platform::ObjectRef>& pool) {
+platform::SceneObject* FirstFree(std::vector<platform::ObjectRef>& pool) {
     return FirstFree(pool, [](const platform::SceneObject&) { return true; });
 }
 

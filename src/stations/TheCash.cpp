@@ -7,6 +7,7 @@
 #include "player/Player.h"
 #include "stations/CashStack.h"
 #include "stations/SlotManager.h"
+#include "stations/SlotOwner.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void TheCash::declare(platform::TypeBuilder<TheCash>& t) {
     t.op("MoveToTarget", &TheCash::MoveToTarget);
     t.op("Collected", &TheCash::Collected);
     t.op("CollectEnd", &TheCash::CollectEnd);
+    t.op("ReturnToPool", &TheCash::ReturnToPool);
 }
 
 void TheCash::MoveToTarget(platform::SceneObject* Target) {
@@ -54,12 +56,18 @@ void TheCash::Collected() {
 void TheCash::CollectEnd() {
     GameManager* gm = GameManager::instance.get();
     if (CashMan* cash = gm ? gm->cashman.get() : nullptr) cash->AdddTotalCash(1);
+    ReturnToPool();
+}
+
+void TheCash::ReturnToPool() {
+    // Switching off ends any hop it was on.
     Moving = false;
     init = false;
     collecting_ = false;
     // A free bundle was sent nowhere: its next life must not land on this one's place.
     targetpos = platform::Vec3(0);
     sentTo_.reset();
+    if (SlotOwner* place = getComponent<SlotOwner>()) place->TargetSlot.reset();
     object().setActive(false);
 }
 

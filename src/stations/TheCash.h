@@ -23,6 +23,8 @@ public:
     void Collected();
     // Pays 1 into the wallet and hands the bundle back to its pool.
     void CollectEnd();
+    // Back to its pool unpaid, out of its place, to come out next time as a new bundle.
+    void ReturnToPool();
 
     void onEnable() override;
 

@@ -23,4 +23,8 @@ public:
     platform::Ref<UpgradeStat> Harvesterupgrade;
 };
 
+// One group of the live game's panel, e.g. `&UpgradeHud::Workerupgrade`; null while the game has no
+// panel, so its consumers read level 0.
+UpgradeStat* LiveUpgradeGroup(platform::Ref<UpgradeStat> UpgradeHud::*group);
+
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "player/Player.h"
 #include "progression/Level.h"
 #include "services/Analytics_Man.h"
+#include "workers/AiControl.h"
+#include "workers/Helper.h"
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 
@@ -82,7 +84,12 @@ void UpgradeStat::RefreshAll() {
     Draw(HarvestSpeedProgress.get(), HarvestSpeed);
     HandCartCapacity = ReadUpgradeLevel(UpgradeKey(level, PrefName, UpgradeKind::HandCartCapacity));
     Draw(HandCartCapacityProgress.get(), HandCartCapacity);
-    // The hired workers read their groups here too once they are part of the game.
+    // Every worker, hired yet or not, so that one hired later starts with the levels of the moment.
+    platform::World& world = platform::World::instance();
+    for (Helper* carrier : world.findAll<Helper>(true))
+        carrier->Refreshtats();
+    for (AiControl* harvester : world.findAll<AiControl>(true))
+        harvester->Refreshtats();
     GameManager* gm = GameManager::instance.get();
     if (Player* player = gm ? gm->ThePlayer.get() : nullptr) player->Refreshtats();
 }

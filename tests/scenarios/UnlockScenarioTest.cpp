@@ -14,13 +14,15 @@ namespace {
 constexpr const char* kTableKey = "1_5_8_TableB";
 constexpr int kCost = 150;
 constexpr int kCash = 10000;
+// The pads of the workers that can be hired stand beside the table's.
+constexpr int kHirePads = 5;
 
 TEST(UnlockScenario, StandingOnTheSecondTablesPadBuysItForGood) {
     const std::string data = FreshFolder("second-table");
     auto fresh = RunGame({"--seconds", "1"}, "", data);
     ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
     EXPECT_EQ(fresh.report["components"]["DiningTable"], 1) << "the second table is still an outline";
-    EXPECT_EQ(fresh.report["components"]["SpendMoney"], 1);
+    EXPECT_EQ(fresh.report["components"]["SpendMoney"], 1 + kHirePads);
     EXPECT_FALSE(fresh.report["prefs"].contains(kTableKey));
 
     // Half a second before the first pour, then at most 20 a second: three of 20 while 100 or more
@@ -36,7 +38,7 @@ TEST(UnlockScenario, StandingOnTheSecondTablesPadBuysItForGood) {
     EXPECT_EQ(r["saved"]["TotalCoins"], kCash - kCost) << "the pad takes its cost and no more";
     EXPECT_FLOAT_EQ(r["prefs"][std::string(kTableKey) + "SavedCost"]["value"].get<float>(), 0);
     EXPECT_EQ(r["components"]["DiningTable"], 2);
-    EXPECT_FALSE(r["components"].contains("SpendMoney")) << "the pad goes with the outline";
+    EXPECT_EQ(r["components"]["SpendMoney"], kHirePads) << "the pad goes with the outline";
 
     auto again = RunGame({"--seconds", "1"}, "", data);
     ASSERT_EQ(again.exitCode, 0) << again.output;

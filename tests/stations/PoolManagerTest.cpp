@@ -38,7 +38,7 @@ TEST_F(Pools, AFreeEntryIsHandedOutUntilItIsSwitchedOnThenThePoolGrows) {
     EXPECT_EQ(pools->CashPools.size(), 2u);
 }
 
-TEST_F(Pools, DestroyedEntriesArePassedOverAndStayInTheList) {
+TEST_F(Pools, DestroyedEntriesArePassedOverAndDroppedFromTheList) {
     pools->CupPref = CupTemplate();
     step();
     SceneObject* a = pools->GetCup(nullptr);
@@ -47,9 +47,10 @@ TEST_F(Pools, DestroyedEntriesArePassedOverAndStayInTheList) {
     b->setActive(false);
     world().destroy(a);
     EXPECT_EQ(pools->GetCup(nullptr), b) << "marked for destruction this frame already counts as gone";
+    EXPECT_EQ(pools->CupPools.size(), 1u) << "dropped as soon as it is met";
     step();
     EXPECT_EQ(pools->GetCup(nullptr), b);
-    EXPECT_EQ(pools->CupPools.size(), 2u);
+    EXPECT_EQ(pools->CupPools.size(), 1u);
 }
 
 TEST_F(Pools, WithoutATemplateAGrowingPoolHasNothingToGive) {

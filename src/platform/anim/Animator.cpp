@@ -167,8 +167,18 @@ void Animator::takeTransitions(size_t layer) {
     for (const AnimatorTransition& t : data->transitions) {
         if (t.to.empty() || t.to == current) continue;
         if (!t.from.empty() && t.from != current) continue;
-        const float value = getFloat(t.parameter);
-        const bool holds = t.condition == AnimCondition::Greater ? value > t.threshold : value < t.threshold;
+        bool holds = false;
+        switch (t.condition) {
+            case AnimCondition::Greater:
+                holds = getFloat(t.parameter) > t.threshold;
+                break;
+            case AnimCondition::Less:
+                holds = getFloat(t.parameter) < t.threshold;
+                break;
+            case AnimCondition::After:
+                holds = runtime_[layer].time > t.threshold;
+                break;
+        }
         if (!holds) continue;
         enter(layer, t.to);
         return;  // one transition per layer and pass

@@ -32,8 +32,10 @@
 
 namespace platform {
 
-enum class AnimCondition { Greater, Less };
-ORBIT_ENUM(AnimCondition, Greater, Less)
+// Greater and Less compare the parameter with the threshold; After holds once the current state has
+// run for more than threshold seconds of its time (a one-off motion that ends by itself).
+enum class AnimCondition { Greater, Less, After };
+ORBIT_ENUM(AnimCondition, Greater, Less, After)
 
 struct AnimatorParameter {
     std::string name;

@@ -122,6 +122,25 @@ TEST_F(AnimatorTest, TransitionsFollowTheParameterAndTheQueryNamesTheState) {
     EXPECT_TRUE(c.animator->isInState("Idle"));
 }
 
+TEST_F(AnimatorTest, AnAfterTransitionLeavesAPlayedStateOnceItsTimeIsUpWhateverTheParameters) {
+    Character c = MakeCharacter();
+    AnimatorLayer layer;
+    // Half a second of its time at double speed: a quarter of a second of the clock.
+    layer.states = {{"Bow", "", 2}};
+    layer.transitions = {{"Bow", "Idle", "V", AnimCondition::After, 0.5f}};
+    c.animator->layers = {layer};
+    c.animator->setFloat("V", 7);
+    step();
+    EXPECT_EQ(c.animator->currentState(), "Idle") << "it holds only in the state it leaves";
+    c.animator->play("Bow");
+    step(14);
+    EXPECT_EQ(c.animator->currentState(), "Bow");
+    step(2);
+    EXPECT_EQ(c.animator->currentState(), "Idle");
+    step(60);
+    EXPECT_EQ(c.animator->currentState(), "Idle");
+}
+
 TEST_F(AnimatorTest, APlayIsSeenInTheSameFrameAndReplayingTheStateDoesNotRestartIt) {
     Character c = MakeCharacter();
     auto* player = make("player")->addComponent<StatePlayer>();
