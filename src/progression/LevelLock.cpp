@@ -41,6 +41,12 @@ void LevelLock::onStart() {
     Refresh();
 }
 
+void LevelLock::onDestroy() {
+    LeaveTaskRegistry();
+}
+
+void LevelLock::LeaveTaskRegistry() {}
+
 void LevelLock::Refresh() {
     if (!object().activeInHierarchy()) return;
     const int task = platform::Prefs::getInt(keys::ActiveTask);

@@ -27,6 +27,11 @@ public:
     void Deactivate();
 
     void onStart() override;
+    // A lock destroyed with its cafe leaves the task manager's registry.
+    void onDestroy() override;
+    // Where the task manager takes this lock out of TasksMan.LevelLocks; connected when the task
+    // manager joins the game.
+    void LeaveTaskRegistry();
 
     int TheLevel = 0;  // completed tasks needed to open
     std::vector<platform::Ref<platform::Text>> LevelText;

@@ -49,7 +49,9 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "the run report's pools"},
     {"core", "customers", "a gauge under an animal is its feeding gauge"},
     {"core", "workers", "the registry's upgrade manager"},
-    {"core", "progression", "the plant rules skip plants of locked sub-areas and count a level's plants"},
+    {"core", "progression",
+     "the plant rules skip plants of locked sub-areas and count a level's plants; creating the level "
+     "asks the level manager; the run report names the live level"},
     {"core", "services", "the registry's analytics"},
     {"player", "workers", "the stack sizes and the camera's upgrade view come from the upgrade panel"},
     {"player", "meta", "the hoverboard bonus spins its board's wheels"},
