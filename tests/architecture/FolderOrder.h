@@ -64,7 +64,7 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "counter's shelf sells there, and a touched door opens"},
     {"player", "progression",
      "a carried stack's swaying items are held under the live level, and so is the parked cart; "
-     "standing on a spending point pours cash into it"},
+     "standing on a spending point pours cash into it, and a touched portal door moves the character"},
     {"stations", "customers",
      "a seat's slot holds its cup at the chair's cup place, turns its chair out and saves no seated "
      "customer as a cup"},
