@@ -378,7 +378,7 @@ TEST_F(ScriptedRun, BadScriptsAndCommandLinesSayWhyWithTheRightExitCode) {
         {"an event at 1e30", 1, 0, "script.txt:2: time '1e30' is outside 0..86400 seconds",
          "0.25 key down C\n1e30 quit\n"},
         {"a goto to nothing", 1, 6, "script.txt:1: goto: no active object named 'Nowhere' to walk to",
-         "0.1 goto Nowhere\n"},
+         "0.1 goto Nowhere\n", {"--scene", "Game"}},
         {"a byte order mark", 0, 15, "", "\xEF\xBB\xBF" "0.25 key down C\n"},
         {"a capture after the last event", 0, 60, "Screen capture written: " + shot,
          "0.25 key down C\n", {"--screenshot", shot, "--at", "1"}},
