@@ -99,8 +99,15 @@ void PlanetsManager::PlaceWorld() {
     platform::SceneObject* world = PlanetWorld.get();
     const platform::Camera* camera = platform::Camera::main();
     if (!world || !camera) return;
+    if (!placed_) parked_ = world->position();
+    placed_ = true;
     const platform::SceneObject& eye = camera->object();
     world->setPosition(eye.position() + eye.forward() * WorldDistance);
+}
+
+void PlanetsManager::onDisable() {
+    isunlocking = false;
+    if (platform::SceneObject* world = PlanetWorld.get(); world && placed_) world->setPosition(parked_);
 }
 
 void PlanetsManager::SetActivePlanet(Planet* Which) {

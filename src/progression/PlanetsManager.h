@@ -34,6 +34,7 @@ public:
     void UnlockPlanetsByCount();
 
     void onEnable() override;
+    void onDisable() override;
     void onStart() override;
     void tick() override;
 
@@ -55,14 +56,18 @@ public:
     std::vector<platform::Ref<Cafe>> cafes;  // cafe i is level i
     platform::ObjectRef claimofflinecashbtn;
     // Units in front of the main camera at which the planets world is put each time the screen
-    // opens: the follow camera stays where the player left the cafe.
-    float WorldDistance = 16;
+    // opens, since the follow camera stays where the player left the cafe; closed, the world goes
+    // back to where the scene data parks it.
+    float WorldDistance = 18;
 
 private:
     void Drag(platform::SceneObject& holder);
     void PlaceWorld();
     // The planet of the stored cafe, or of the nearest valid one when the index is out of range.
     Planet* StoredPlanet() const;
+
+    platform::Vec3 parked_{0};
+    bool placed_ = false;
 };
 
 }  // namespace game
