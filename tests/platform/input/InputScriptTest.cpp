@@ -8,6 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/Pointer.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/render/Camera.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -260,6 +261,27 @@ TEST_F(InputScriptTest, AClickReachesTheActiveComponentsOfTheObjectAtThePath) {
     EXPECT_EQ(counter->clicks, 2);
     EXPECT_EQ(counter->at, Vec2(120, 300));
     EXPECT_EQ(disabled->clicks, 0);
+}
+
+TEST_F(InputScriptTest, APressAtAnObjectsPathLandsWhereTheMainCameraSeesIt) {
+    auto* camera = make("Eye")->addComponent<Camera>();
+    camera->isMain = true;
+    SceneObject* target = make("Target");
+    target->setPosition({2, 1, 10});
+    make("Behind")->setPosition({0, 0, -5});
+    play("0.1 pointer down Target\n0.3 pointer up\n");
+    step(7);
+    const Vec3 drawn = camera->worldToScreenPoint(target->position());
+    EXPECT_EQ(Input::mousePosition(), Vec2(drawn.x, drawn.y));
+    EXPECT_TRUE(Input::getMouseButton(0)) << "held until the pointer goes up";
+    step(12);
+    EXPECT_FALSE(Input::getMouseButton(0));
+
+    Log::Capture log;
+    play("0.5 press Behind\n");
+    step(15);
+    EXPECT_TRUE(FrameLoop::instance().quitRequested());
+    EXPECT_TRUE(log.contains("script.txt:1: 'Behind' is behind the main camera"));
 }
 
 TEST_F(InputScriptTest, AClickOnAMissingObjectStopsTheRunWithItsLine) {
