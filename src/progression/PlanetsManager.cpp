@@ -41,6 +41,7 @@ void PlanetsManager::declare(platform::TypeBuilder<PlanetsManager>& t) {
     t.field("cafes", &PlanetsManager::cafes);
     t.field("claimofflinecashbtn", &PlanetsManager::claimofflinecashbtn);
     t.field("WorldDistance", &PlanetsManager::WorldDistance);
+    t.field("HideWhileOpen", &PlanetsManager::HideWhileOpen);
     t.op("SetActivePlanet", &PlanetsManager::SetActivePlanet);
     t.op("RefreshPlanets", &PlanetsManager::RefreshPlanets);
     t.op("NextWorld", &PlanetsManager::NextWorld);
@@ -83,6 +84,12 @@ void PlanetsManager::onStart() {
 
 void PlanetsManager::onEnable() {
     PlaceWorld();
+    hidden_.clear();
+    for (const platform::ObjectRef& o : HideWhileOpen)
+        if (o && o->activeSelf()) {
+            o->setActive(false);
+            hidden_.push_back(o);
+        }
     // The first opening checks after the cafes are set up, at start.
     if (hasStarted()) UnlockPlanetsByCount();
 }
@@ -99,15 +106,17 @@ void PlanetsManager::PlaceWorld() {
     platform::SceneObject* world = PlanetWorld.get();
     const platform::Camera* camera = platform::Camera::main();
     if (!world || !camera) return;
-    if (!placed_) parked_ = world->position();
-    placed_ = true;
+    world->setActive(true);
     const platform::SceneObject& eye = camera->object();
     world->setPosition(eye.position() + eye.forward() * WorldDistance);
 }
 
 void PlanetsManager::onDisable() {
     isunlocking = false;
-    if (platform::SceneObject* world = PlanetWorld.get(); world && placed_) world->setPosition(parked_);
+    for (const platform::ObjectRef& o : hidden_)
+        if (o) o->setActive(true);
+    hidden_.clear();
+    if (platform::SceneObject* world = PlanetWorld.get()) world->setActive(false);
 }
 
 void PlanetsManager::SetActivePlanet(Planet* Which) {
@@ -116,10 +125,6 @@ void PlanetsManager::SetActivePlanet(Planet* Which) {
     RemoveActiveCafe();
     auto it = std::find_if(planets.begin(), planets.end(), [&](const auto& p) { return p.get() == Which; });
     active = it == planets.end() ? 0 : static_cast<int>(it - planets.begin());
-    // Only the shown planet is drawn; the others wait beside it, out of sight.
-    for (const auto& p : planets)
-        if (Planet* planet = p.get(); planet && planet->MainHolder)
-            planet->MainHolder->setActive(planet == Which);
 }
 
 void PlanetsManager::RefreshPlanets() {
@@ -195,6 +200,11 @@ void PlanetsManager::tick() {
     Show(PrevBtn, active != 0);
 
     Planet* planet = ActivePlanet.get();
+    // Only the shown planet is drawn; the others wait in the same place, out of sight. Their holders
+    // come with their start, which may follow the screen's.
+    for (const auto& p : planets)
+        if (Planet* other = p.get(); other && other->MainHolder)
+            other->MainHolder->setActive(other == planet);
     Cafe* cafe = planet ? planet->ActiveCafe.get() : nullptr;
     if (cafe) {
         Show(claimofflinecashbtn, cafe->offlinecash > 10);

@@ -56,9 +56,12 @@ public:
     std::vector<platform::Ref<Cafe>> cafes;  // cafe i is level i
     platform::ObjectRef claimofflinecashbtn;
     // Units in front of the main camera at which the planets world is put each time the screen
-    // opens, since the follow camera stays where the player left the cafe; closed, the world goes
-    // back to where the scene data parks it.
-    float WorldDistance = 18;
+    // opens, since the follow camera stays where the player left the cafe. The world is shown only
+    // while the screen is open.
+    float WorldDistance = 19;
+    // Hidden while the screen is open and shown again as it closes: the gameplay joystick's area
+    // would take the taps and drags meant for the planets.
+    std::vector<platform::ObjectRef> HideWhileOpen;
 
 private:
     void Drag(platform::SceneObject& holder);
@@ -66,8 +69,7 @@ private:
     // The planet of the stored cafe, or of the nearest valid one when the index is out of range.
     Planet* StoredPlanet() const;
 
-    platform::Vec3 parked_{0};
-    bool placed_ = false;
+    std::vector<platform::ObjectRef> hidden_;
 };
 
 }  // namespace game
