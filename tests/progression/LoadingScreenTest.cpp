@@ -60,8 +60,8 @@ protected:
 
 TEST_F(Loading, TheGameSceneComesInOnceTheBarHasRunItsTimeAndTheLoadIsReady) {
     struct Case {
-        int objects;          // frames the load takes to be ready
-        double earliest;      // game time the game scene may come in
+        int objects;      // frames the load takes to be ready
+        double earliest;  // game time the game scene may come in
         double latest;
     };
     // Ready after 1 s: the bar's 5 s decide. Ready after 7 s: the load decides.

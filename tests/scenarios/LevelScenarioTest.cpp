@@ -49,7 +49,8 @@ TEST(LevelScenario, TheSavedActiveLevelPicksTheCafeAfterTheLoadingBar) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto& r = run.report;
         EXPECT_EQ(r["scene"], "Game");
-        EXPECT_EQ(r["level"], nlohmann::json({{"index", c.index}, {"name", c.name}, {"WhichLevel", c.whichLevel}}));
+        EXPECT_EQ(r["level"],
+                  nlohmann::json({{"index", c.index}, {"name", c.name}, {"WhichLevel", c.whichLevel}}));
         EXPECT_EQ(r["components"]["Level"], 1) << "one cafe at a time";
         EXPECT_TRUE(Shown(r, "MenuHud"));
     }
