@@ -164,6 +164,8 @@ TEST_F(Levels, SwitchingCafesReplacesTheWorldAndKeepsEachCafesSavedState) {
     EXPECT_EQ(live()->parent(), gameplayWorld);
     EXPECT_EQ(live()->siblingIndex(), 0) << "ahead of the player, as it stood in the scene data";
     EXPECT_GE(pools->CupPools.size(), 4u) << "the tray's cups came from the pool";
+    step(60 * 20);
+    const size_t customers = pools->NpcPool.size();
 
     const float tank = Prefs::getFloat("1_TankFill_0");
     switchTo(1);
@@ -173,6 +175,10 @@ TEST_F(Levels, SwitchingCafesReplacesTheWorldAndKeepsEachCafesSavedState) {
     EXPECT_EQ(live()->getComponent<Level>()->WhichLevel, 2);
     EXPECT_TRUE(anyKeyStartsWith("2_")) << "the new cafe's keys start with its number";
     EXPECT_TRUE(poolsHoldOnlyLiveEntries()) << "the cups on the old tray went with it";
+    EXPECT_GT(customers, 0u) << "customers had come in";
+    for (const ObjectRef& customer : pools->NpcPool)
+        EXPECT_TRUE(!customer->activeSelf() || customer->isChildOf(*live()))
+            << "no customer of the old cafe stays";
     EXPECT_EQ(Prefs::getInt("1_7_3__SavedSlots_OutputTray3"), 4);
     EXPECT_EQ(Prefs::getInt("1_5_8_TableB"), 1);
     EXPECT_EQ(Prefs::getFloat("1_TankFill_0"), tank) << "nothing runs Melon Dock's tank any more";
