@@ -168,7 +168,10 @@ TEST_F(Levels, SwitchingCafesReplacesTheWorldAndKeepsEachCafesSavedState) {
     const size_t customers = pools->NpcPool.size();
 
     const float tank = Prefs::getFloat("1_TankFill_0");
+    player->object().setPosition({7.7f, 0, -11.2f});  // on the map stand, where a switch begins
     switchTo(1);
+    const Vec3 start = live()->find("PlayerStart")->position();
+    EXPECT_LT(math::Distance(player->object().position(), start), 0.1f) << "the player starts afresh";
     step(30);
     EXPECT_EQ(cafes(), std::vector<std::string>{"BerryYard"});
     EXPECT_EQ(gameplayWorld->find("MelonDock"), nullptr);
