@@ -80,10 +80,6 @@ Level* LevelManager::SpawnedLevelComponent() const {
     return live ? live->getComponent<Level>() : nullptr;
 }
 
-void LevelManager::onCreate() {
-    createLevel();
-}
-
 void LevelManager::createLevel() {
     const int which = ActiveIndex();
     platform::SceneObject* old = Live(SpawnedLevel);

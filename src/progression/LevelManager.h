@@ -37,10 +37,6 @@ public:
     // A name that stays inside the levels folder: not empty, no "/", "\" or "..".
     static bool IsSafeLevelName(std::string_view name);
 
-    // The first cafe is spawned as the game scene comes in, so that it takes the place among the
-    // scene's components that it would have as part of the scene data (ahead of the player).
-    void onCreate() override;
-
     std::vector<std::string> Levels;
     platform::ObjectRef SpawnedLevel;
     platform::ObjectRef SpawnParent;
