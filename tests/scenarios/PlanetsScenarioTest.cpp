@@ -1,6 +1,7 @@
 // The shipped game, headless: with cash from the space bar the player walks onto Melon Dock's map
 // stand, the planet screen opens on Planet_0, a tap picks Berry Yard, holding the unlock button buys
 // it (which opens Planet_1), and the play button travels there; letting go early leaves it part paid.
+// In Berry Yard, walking onto the front room's portal door puts the player in the back yard.
 
 #include "scenarios/GameRun.h"
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+using testing_support::FreshFolderWithInt;
 using testing_support::RunGame;
 
 namespace {
@@ -75,6 +77,22 @@ TEST(PlanetsScenario, LettingGoEarlyLeavesBerryYardPartPaidAndLocked) {
     EXPECT_EQ(r["level"]["name"], "MelonDock");
     EXPECT_TRUE(Shown(r, "PlanetsHud"));
     EXPECT_EQ(Pref(r, "Planet_1"), -1);
+}
+
+TEST(PlanetsScenario, BerryYardsFrontRoomPortalPutsThePlayerInTheBackYard) {
+    const std::string data = FreshFolderWithInt("berry", "ActiveLevel", 1);
+    ASSERT_FALSE(data.empty());
+    auto run = RunGame({"--seconds", "9"},
+                       "5.5 press 360 640\n"
+                       "6.0 goto GameplayWorld/BerryYard/PortalFront 0.3\n"
+                       "7.8 joystick 0 0\n",
+                       data);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.report["level"]["name"], "BerryYard");
+    const auto& at = run.report["player"]["position"];
+    // The back yard's door stands at (-1, 0, 12.6), by the far wall.
+    EXPECT_NEAR(at[0].get<double>(), -1, 1.5);
+    EXPECT_GT(at[2].get<double>(), 11);
 }
 
 }  // namespace
