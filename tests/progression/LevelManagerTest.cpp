@@ -1,9 +1,11 @@
 #include "core/GameManager.h"
 #include "core/UiMan.h"
 #include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/time/FrameLoop.h"
 #include "progression/Level.h"
 #include "progression/LevelManager.h"
 #include "progression/Unlock.h"
@@ -223,6 +225,40 @@ TEST_F(Levels, TheLiveCafeOrAMissingTemplateOnlyReopensGameplay) {
         EXPECT_FALSE(panels["PlanetsHud"]->activeSelf());
         EXPECT_TRUE(gameplayWorld->activeSelf());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game scene as shipped, with every manager it has: a cafe in play is replaced by another and
+// comes back, and the game runs on in each.
+TEST(ShippedLevels, TheGameSceneSwitchesToEachCafeInPlayAndBack) {
+    Engine::reset();
+    Problems problems;
+    ASSERT_TRUE(SceneManager::instance().loadNow("Scenes/Game", problems)) << ProblemsText(problems);
+    const auto run = [](int frames) {
+        for (int i = 0; i < frames; ++i)
+            FrameLoop::instance().runFrame(1.0 / 60.0);
+    };
+    run(2);
+    game::GameManager* gm = game::GameManager::instance.get();
+    ASSERT_NE(gm, nullptr);
+    gm->PlayGame();
+    Prefs::setInt("TotalCoins", 5000);
+    run(60 * 15);  // customers come in, cups and crates appear
+    for (int index : {1, 2, 0}) {
+        SCOPED_TRACE(index);
+        Prefs::setInt("ActiveLevel", index);
+        gm->CreateLevel();
+        run(60 * 10);
+        const LevelManager* levels = gm->levelManager.get();
+        EXPECT_EQ(levels->SpawnedIndex(), index);
+        EXPECT_EQ(World::instance().findAll<Level>(true).size(), 1u);
+        EXPECT_EQ(World::instance().findObject("GameplayWorld")->child(0), levels->SpawnedLevel.get());
+        EXPECT_EQ(levels->SpawnedLevelComponent()->WhichLevel, index + 1);
+    }
+    Engine::reset();
 }
 
 }  // namespace
