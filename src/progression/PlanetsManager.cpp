@@ -104,9 +104,10 @@ Planet* PlanetsManager::StoredPlanet() const {
 
 void PlanetsManager::PlaceWorld() {
     platform::SceneObject* world = PlanetWorld.get();
-    const platform::Camera* camera = platform::Camera::main();
-    if (!world || !camera) return;
+    if (!world) return;
     world->setActive(true);
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
     const platform::SceneObject& eye = camera->object();
     world->setPosition(eye.position() + eye.forward() * WorldDistance);
 }
