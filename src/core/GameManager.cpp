@@ -16,6 +16,8 @@
 #include "player/Player.h"
 #include "presentation/NotificationMan.h"
 #include "presentation/NotificationSound.h"
+#include "progression/LevelManager.h"
+#include "progression/NewAreaShow.h"
 #include "services/Analytics_Man.h"
 #include "stations/PoolManager.h"
 #include "workers/UpgradeHud.h"
@@ -44,6 +46,8 @@ void GameManager::declare(platform::TypeBuilder<GameManager>& t) {
     t.field("poolman", &GameManager::poolman);
     t.field("upgradeManager", &GameManager::upgradeManager);
     t.field("modeManager", &GameManager::modeManager);
+    t.field("levelManager", &GameManager::levelManager);
+    t.field("newareashow", &GameManager::newareashow);
     t.field("tasksMan", &GameManager::tasksMan);
     t.op("CreateLevel", &GameManager::CreateLevel);
     t.op("OpenMenu", &GameManager::OpenMenu);
@@ -66,6 +70,7 @@ void GameManager::onStart() {
 
 void GameManager::CreateLevel() {
     harveststable.clear();
+    if (LevelManager* levels = levelManager.get()) levels->createLevel();
     if (UiMan* ui = uiman.get()) ui->OpenGameplay();
     // The new cafe's upgrade levels replace the last one's.
     if (UpgradeManager* upgrades = upgradeManager.get())

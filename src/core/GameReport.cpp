@@ -1,6 +1,7 @@
 // Adds the game's own state to the run report: the play flags, the player's pose and what it carries,
 // the global saved values as the game reads them (missing keys read as their defaults), the texts of the
-// notifications on screen, and every object pool with its size and the number of its objects in use.
+// notifications on screen, every object pool with its size and the number of its objects in use, the
+// running scene and the live cafe.
 
 #include "core/GameManager.h"
 #include "core/SavedKeys.h"
@@ -15,6 +16,7 @@
 #include "player/TheItem.h"
 #include "presentation/NotificationUi.h"
 #include "progression/Level.h"
+#include "progression/LevelManager.h"
 #include "stations/Cup.h"
 #include "stations/JuiceShow.h"
 #include "stations/PoolManager.h"
@@ -102,6 +104,13 @@ public:
             }
         }
         out["pools"] = pools;
+        out["scene"] = platform::World::instance().activeScene().name();
+        // The live cafe: its place in the level list, its name and its number.
+        const LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+        if (const Level* level = levels ? levels->SpawnedLevelComponent() : nullptr)
+            out["level"] = {{"index", levels->SpawnedIndex()},
+                            {"name", level->object().name()},
+                            {"WhichLevel", level->WhichLevel}};
     }
 };
 

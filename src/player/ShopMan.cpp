@@ -21,6 +21,7 @@
 #include "player/PlayerMarkers.h"
 #include "player/Stack.h"
 #include "progression/Level.h"
+#include "progression/Portal_Door.h"
 #include "progression/SpendMoney.h"
 #include "stations/CashStack.h"
 #include "stations/Slot.h"
@@ -199,6 +200,7 @@ void Player::onControllerHit(const platform::ControllerHit& hit) {
     platform::SceneObject& touched = hit.collider->object();
     _HandsArea = touched.getComponentInParent<HandsArea>();
     if (Door* door = touched.getComponentInParent<Door>()) door->OpenDoor(object().position());
+    if (Portal_Door* portal = touched.getComponentInParent<Portal_Door>()) portal->Teleport(&object());
     if (type != Type::Player) return;
     if (Timer* gauge = touched.getComponentInParent<Timer>()) gauge->AddTime();
     // A tank and a crank answer once a frame, however many of their colliders are touched.

@@ -51,7 +51,8 @@ private:
     void keepAlive() {
         GameManager* gm = GameManager::instance.get();
         NotificationMan* man = gm ? gm->notificationMan.get() : nullptr;
-        if (!man) return;
+        // The cafe is spawned when the game manager starts; before that there is nothing to name.
+        if (!man || !gm->hasStarted()) return;
         if (platform::SceneObject* existing = panel_.get()) {
             if (NotificationUi* ui = existing->getComponent<NotificationUi>()) ui->KeepAlive(0.5f);
             return;

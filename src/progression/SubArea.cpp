@@ -32,7 +32,7 @@ void SubArea::onStart() {
 
 int SubArea::ActiveSubArea() const {
     const Level* level = getComponentInParent<Level>();
-    return level ? level->ActiveSubArea() : 0;
+    return level ? level->ActiveSubArea : 0;
 }
 
 void SubArea::SetUp() {

@@ -129,7 +129,8 @@ void Blender::Unpack() {
     platform::SceneObject* crate = holder->Stacks.back().get();
     const Crate* tag = crate ? crate->getComponent<Crate>() : nullptr;
     SlotManager* grid = tag ? tag->slotman.get() : nullptr;
-    if (!grid) return;
+    // A crate put back at start is packed when it starts itself; until then it is not empty.
+    if (!grid || !grid->hasStarted()) return;
     for (auto slot = grid->Slots.rbegin(); slot != grid->Slots.rend(); ++slot) {
         platform::SceneObject* item = *slot ? (*slot)->TheOwner.get() : nullptr;
         if (!item || !Takeable(*item)) continue;

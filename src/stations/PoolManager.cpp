@@ -216,6 +216,13 @@ platform::Routine PoolManager::_MoveObj(platform::ObjectRef Which, std::vector<p
     }
 }
 
+void PoolManager::ForgetDestroyed() {
+    for (std::vector<platform::ObjectRef>* pool :
+         {&Fluidpools, &CashSpendpools, &NpcPool, &NpcCarPool, &CashPools, &CupPools, &CratePools,
+          &SpecialCratePools, &FillablePools, &CarCratePools, &IceCreamPools})
+        std::erase_if(*pool, [](const platform::ObjectRef& entry) { return !entry || entry->isDestroyed(); });
+}
+
 std::vector<PoolManager::PoolView> PoolManager::AllPools() const {
     return {{"Customer", &NpcPool},
             {"Car", &NpcCarPool},

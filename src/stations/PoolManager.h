@@ -45,6 +45,10 @@ public:
     void MoveObj(platform::SceneObject* Which, const std::vector<platform::ObjectRef>& targets,
                  float duration, platform::Vec3 Finaltarget, float VectorArc, float MinDist);
 
+    // Drops the entries destroyed with their surroundings (a cafe that was replaced took the objects
+    // in its grids along), so that no pool keeps a dead entry.
+    void ForgetDestroyed();
+
     // Every pool under a readable name, for reports.
     struct PoolView {
         std::string_view name;

@@ -49,7 +49,9 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "the run report's pools"},
     {"core", "customers", "a gauge under an animal is its feeding gauge"},
     {"core", "workers", "the registry's upgrade manager"},
-    {"core", "progression", "the plant rules skip plants of locked sub-areas and count a level's plants"},
+    {"core", "progression",
+     "the plant rules skip plants of locked sub-areas and count a level's plants; creating the level "
+     "asks the level manager; the run report names the live level"},
     {"core", "services", "the registry's analytics"},
     {"core", "meta", "the registry's task list"},
     {"player", "workers", "the stack sizes and the camera's upgrade view come from the upgrade panel"},
@@ -65,7 +67,7 @@ inline constexpr UpwardEdge kUpwardEdges[] = {
      "counter's shelf sells there, and a touched door opens"},
     {"player", "progression",
      "a carried stack's swaying items are held under the live level, and so is the parked cart; "
-     "standing on a spending point pours cash into it"},
+     "standing on a spending point pours cash into it, and a touched portal door moves the character"},
     {"stations", "customers",
      "a seat's slot holds its cup at the chair's cup place, turns its chair out and saves no seated "
      "customer as a cup"},

@@ -13,7 +13,7 @@ int Active(const nlohmann::json& report, const char* type) {
 }
 
 TEST(ShippedProps, TheCafeSpinsItsFanAndSignAndVariesItsPlantsAndVases) {
-    auto run = RunGame({"--seconds", "1"});
+    auto run = RunGame({"--seconds", "6"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Active(run.report, "Rotate"), 2) << "the fan's rotor and the counter's sign";
     EXPECT_EQ(Active(run.report, "RandomObj"), 4) << "one per plant pot";
@@ -24,10 +24,10 @@ TEST(ShippedProps, TheCafeSpinsItsFanAndSignAndVariesItsPlantsAndVases) {
 }
 
 TEST(ShippedProps, TheCursorIsThereOnADesktopAndGoneOnAHandheld) {
-    auto desktop = RunGame({"--seconds", "0.5"});
+    auto desktop = RunGame({"--seconds", "5.5"});
     ASSERT_EQ(desktop.exitCode, 0) << desktop.output;
     EXPECT_EQ(Active(desktop.report, "Cursor_UI"), 1);
-    auto phone = RunGame({"--seconds", "0.5", "--handheld"});
+    auto phone = RunGame({"--seconds", "5.5", "--handheld"});
     ASSERT_EQ(phone.exitCode, 0) << phone.output;
     EXPECT_EQ(Active(phone.report, "Cursor_UI"), 0);
 }

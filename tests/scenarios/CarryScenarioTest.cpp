@@ -76,7 +76,7 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
     ASSERT_FALSE(dir.empty());
     const std::string script = dir + "/script.txt";
     // Play, then run right for a second and stop.
-    std::ofstream(script) << "0.5 press 360 640\n2.0 joystick 1 0\n3.0 joystick 0 0\n";
+    std::ofstream(script) << "5.5 press 360 640\n7.0 joystick 1 0\n8.0 joystick 0 0\n";
 
     bool loaded = false;
     bool crate = false;
@@ -87,25 +87,25 @@ TEST(CarryScenario, CupsOnThePlayersCartLeanWhileItRunsStraightenWhenItStopsAndF
         game::Stack* cart = CartStack();
         const float now = Time::time();
         if (!cart) return;
-        if (!loaded && now >= 1.0f) {
+        if (!loaded && now >= 6.0f) {
             LoadCart(*cart);
             loaded = true;
         }
-        if (now >= 2.5f && now < 3.0f) running = std::max(running, Lean(*cart));
-        if (now >= 3.5f && stopped < 0) stopped = Lean(*cart);
-        if (now >= 3.9f && leftOnTray < 0) {
+        if (now >= 7.5f && now < 8.0f) running = std::max(running, Lean(*cart));
+        if (now >= 8.5f && stopped < 0) stopped = Lean(*cart);
+        if (now >= 8.9f && leftOnTray < 0) {
             SceneObject* tray = World::instance().findObject(kTray);
             game::SlotManager* grid = tray ? tray->getComponent<game::SlotManager>() : nullptr;
             if (grid) leftOnTray = grid->GetAssignedSlots();
         }
-        if (now >= 3.6f && !crate) {
+        if (now >= 8.6f && !crate) {
             CarryCrate();
             crate = true;
         }
     });
     const int code = App().run({"--headless", "--data-dir", dir, "--assets", ORBIT_SOURCE_DIR "/assets",
-                                "--seconds", "4", "--script", script, "--report", dir + "/report.json",
-                                "--screenshot", dir + "/carry.png", "--at", "2.8"});
+                                "--seconds", "9", "--script", script, "--report", dir + "/report.json",
+                                "--screenshot", dir + "/carry.png", "--at", "7.8"});
     FrameLoop::instance().removeHook(hook);
     ASSERT_EQ(code, 0);
 

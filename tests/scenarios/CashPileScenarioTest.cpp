@@ -18,7 +18,7 @@ constexpr const char* kPileKey = "1_5_6__SavedSlots_CashPile6";
 constexpr int kPlaces = 24;
 
 TEST(CashPileScenario, AFreshCafeHasAnEmptyCashPileBesideItsCounter) {
-    auto run = RunGame({"--seconds", "1"});
+    auto run = RunGame({"--seconds", "6"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The second table, with its pile, waits to be bought.
     EXPECT_EQ(run.report["components"]["CashStack"], 2) << "the counter's pile and one by the first table";
@@ -38,7 +38,7 @@ TEST(CashPileScenario, SavedBundlesComeBackInThePileAfterEachRestartUpToItsPlace
         for (int restart = 0; restart < 2; ++restart) {
             SCOPED_TRACE(restart);
             auto run = RunGame(
-                {}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/CustomerSide/CashPile 2.6\n", dir);
+                {}, "5.5 press 360 640\n6.0 goto GameplayWorld/MelonDock/CustomerSide/CashPile 2.6\n", dir);
             ASSERT_EQ(run.exitCode, 0) << run.output;
             const auto& r = run.report;
             EXPECT_EQ(r["pools"]["Cash"]["size"], c.shown);

@@ -18,14 +18,14 @@ constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
 constexpr const char* kFilledKey = "1_7_7__SavedSlots_FilledCups7";
 
 constexpr const char* kWork =
-    "0.5 press 360 640\n"
-    "1.0 goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3\n"
-    "5.0 goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3\n"
-    "7.0 goto GameplayWorld/MelonDock/ProductionSide/CrateDelivery/Pad 0.3\n"
-    "10.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/CrateHolder/Pad 0.3\n"
-    "12.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n"
-    "20.0 goto GameplayWorld/MelonDock/ProductionSide/FilledCups/Pad 0.3\n"
-    "23.0 goto GameplayWorld/MelonDock/ProductionSide/StrawLoader/Pad 0.3\n";
+    "5.5 press 360 640\n"
+    "6.0 goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3\n"
+    "10.0 goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3\n"
+    "12.0 goto GameplayWorld/MelonDock/ProductionSide/CrateDelivery/Pad 0.3\n"
+    "15.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/CrateHolder/Pad 0.3\n"
+    "17.0 goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3\n"
+    "25.0 goto GameplayWorld/MelonDock/ProductionSide/FilledCups/Pad 0.3\n"
+    "28.0 goto GameplayWorld/MelonDock/ProductionSide/StrawLoader/Pad 0.3\n";
 
 int Saved(const nlohmann::json& report, const char* key) {
     const nlohmann::json& entry = report["prefs"][key];
@@ -34,7 +34,7 @@ int Saved(const nlohmann::json& report, const char* key) {
 
 TEST(CupLineScenario, CarriedCupsAreFilledGetStrawsAndComeBackAsFinishedDrinksAfterARestart) {
     const std::string data = FreshFolder("cupline");
-    auto run = RunGame({"--seconds", "34"}, kWork, data);
+    auto run = RunGame({"--seconds", "39"}, kWork, data);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const int onTray = Saved(run.report, kTrayKey);
     EXPECT_GT(onTray, 0) << "finished drinks reached the output tray";
@@ -43,8 +43,8 @@ TEST(CupLineScenario, CarriedCupsAreFilledGetStrawsAndComeBackAsFinishedDrinksAf
 
     // Standing at the tray after the restart, the player takes the restored drinks.
     auto again = RunGame(
-        {"--seconds", "5"},
-        "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3\n", data);
+        {"--seconds", "10"},
+        "5.5 press 360 640\n6.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3\n", data);
     ASSERT_EQ(again.exitCode, 0) << again.output;
     const nlohmann::json drink = {{"kind", "WaterMellon"}, {"step", "Straw"}};
     const nlohmann::json& cart = again.report["player"]["cart"];

@@ -11,12 +11,12 @@ using testing_support::RunGame;
 namespace {
 
 TEST(CustomersScenario, TheLineFillsItsSixPlacesAndLeaversAreReusedFromThePool) {
-    auto early = RunGame({"--seconds", "10"});
+    auto early = RunGame({"--seconds", "15"});
     ASSERT_EQ(early.exitCode, 0) << early.output;
     EXPECT_EQ(early.report["components"].value("TheNpc", 0), 6);
     EXPECT_EQ(early.report["pools"]["Customer"]["active"], 6);
 
-    auto late = RunGame({"--seconds", "120"});
+    auto late = RunGame({"--seconds", "125"});
     ASSERT_EQ(late.exitCode, 0) << late.output;
     const auto& pool = late.report["pools"]["Customer"];
     // A head gives up every 15 s or so, so well over nine customers have come by two minutes.
@@ -27,10 +27,10 @@ TEST(CustomersScenario, TheLineFillsItsSixPlacesAndLeaversAreReusedFromThePool) 
 
 TEST(CustomersScenario, ThePlayerCannotWalkOffTheStreetOutsideTheDoor) {
     const std::string toTheStreet =
-        "0.5 press 360 640\n"
-        "1.0 goto GameplayWorld/MelonDock/CustomerSide/Dustbin 1.5\n"
-        "4.0 goto GameplayWorld/MelonDock/StreetDoor/Mat 0.5\n"
-        "7.0 goto GameplayWorld/MelonDock/CustomerSide/WalkInQueue/SpawnPos 0.5\n";
+        "5.5 press 360 640\n"
+        "6.0 goto GameplayWorld/MelonDock/CustomerSide/Dustbin 1.5\n"
+        "9.0 goto GameplayWorld/MelonDock/StreetDoor/Mat 0.5\n"
+        "12.0 goto GameplayWorld/MelonDock/CustomerSide/WalkInQueue/SpawnPos 0.5\n";
     struct Case {
         const char* joystick;
         int axis;  // 0 x, 2 z
@@ -40,7 +40,7 @@ TEST(CustomersScenario, ThePlayerCannotWalkOffTheStreetOutsideTheDoor) {
     for (Case c :
          {Case{"0 -1", 2, -21.8, -21.0}, Case{"1 0", 0, 10.0, 10.35}, Case{"-1 0", 0, -9.85, -9.0}}) {
         SCOPED_TRACE(c.joystick);
-        auto run = RunGame({"--seconds", "20"}, toTheStreet + "10 joystick " + c.joystick + "\n");
+        auto run = RunGame({"--seconds", "25"}, toTheStreet + "15 joystick " + c.joystick + "\n");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const double at = run.report["player"]["position"][c.axis].get<double>();
         EXPECT_GE(at, c.lo);

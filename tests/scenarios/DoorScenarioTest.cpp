@@ -39,7 +39,7 @@ TEST(DoorScenario, TheStreetDoorSwingsAwayFromTheCustomersByItCreaksAndShutsAgai
         playing = playing || nowPlaying;
     });
     const int code = App().run(
-        {"--headless", "--data-dir", dir, "--assets", ORBIT_SOURCE_DIR "/assets", "--seconds", "8"});
+        {"--headless", "--data-dir", dir, "--assets", ORBIT_SOURCE_DIR "/assets", "--seconds", "13"});
     FrameLoop::instance().removeHook(hook);
     ASSERT_EQ(code, 0);
     EXPECT_GE(openings, 1);

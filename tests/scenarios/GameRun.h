@@ -1,7 +1,10 @@
 #pragma once
 
 // Runs the shipped game headless as its own process, with a script of timed input, and reads back
-// the run report: this is where the game is seen working as a whole.
+// the run report: this is where the game is seen working as a whole. A run opens on the loading
+// scene, whose bar lets the game scene in at 5 s of game time (its first frame is frame 301): script
+// times, --seconds and --at count from the start of the run, so the game scene's first second is
+// 5 to 6.
 
 #include <nlohmann/json.hpp>
 

@@ -18,7 +18,7 @@ double GroundDistance(const nlohmann::json& position, double x, double z) {
 TEST(GotoScenario, ThePlayerWalksUpToTheCounterAndTheRunEndsWhenItArrives) {
     // The counter stands at (0, -8) in the cafe; its body is 1.1 deep, so the player stops at its
     // front edge, 1.5 from its middle. The player starts at (-4, -3), about 6.4 away.
-    auto run = RunGame({}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/CustomerSide/Counter 1.5\n");
+    auto run = RunGame({}, "5.5 press 360 640\n6.0 goto GameplayWorld/MelonDock/CustomerSide/Counter 1.5\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& r = run.report;
     const double d = GroundDistance(r["player"]["position"], 0, -8);
@@ -26,7 +26,7 @@ TEST(GotoScenario, ThePlayerWalksUpToTheCounterAndTheRunEndsWhenItArrives) {
     EXPECT_GT(d, 1.3) << "it stops as soon as it is within reach";
     EXPECT_GT(r["player"]["position"][2].get<double>(), -7.5) << "on the cafe's side of the counter";
     // 6.4 units at 5 a second, less the 1.5 of reach: a run of about two seconds in all.
-    EXPECT_NEAR(r["time"].get<double>(), 2.0, 0.15);
+    EXPECT_NEAR(r["time"].get<double>(), 7.0, 0.15) << "5 s of loading bar first";
     std::vector<std::string> log = r["log"];
     EXPECT_THAT(log, ::testing::Contains(::testing::HasSubstr(
                          "script.txt:2: goto 'GameplayWorld/MelonDock/CustomerSide/Counter': arrived at (")));

@@ -20,13 +20,13 @@ std::vector<std::string> Texts(const nlohmann::json& report, const char* member)
 
 TEST(NotificationScenario, ANotificationKeptAliveIsInTheReportWithItsMarker) {
     auto run =
-        RunGame({"--seconds", "5", "--notify", "STUCK@GameplayWorld/MelonDock/ProductionSide/Blender"});
+        RunGame({"--seconds", "10", "--notify", "STUCK@GameplayWorld/MelonDock/ProductionSide/Blender"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Texts(run.report, "notifications"), (std::vector<std::string>{"STUCK"}));
     EXPECT_EQ(run.report["components"]["NotificationUi"], 1) << "one panel for the whole run";
     EXPECT_EQ(run.report["components"]["NotificationWorld"], 1);
 
-    auto quiet = RunGame({"--seconds", "1"});
+    auto quiet = RunGame({"--seconds", "6"});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
     EXPECT_TRUE(quiet.report["notifications"].empty());
 }
@@ -38,7 +38,7 @@ TEST(NotificationScenario, BadNotifyOrServicesOptionsStopTheRunWithTheReason) {
         {{"--services", "cloud"}, "--services takes local, logging or fake"},
     };
     for (const auto& [args, message] : cases) {
-        std::vector<std::string> all = {"--seconds", "1"};
+        std::vector<std::string> all = {"--seconds", "6"};
         all.insert(all.end(), args.begin(), args.end());
         auto run = RunGame(all);
         EXPECT_EQ(run.exitCode, 1) << message;
@@ -47,10 +47,10 @@ TEST(NotificationScenario, BadNotifyOrServicesOptionsStopTheRunWithTheReason) {
 }
 
 TEST(NotificationScenario, TheGameSceneStartsTheSocialSdk) {
-    auto run = RunGame({"--seconds", "1"});
+    auto run = RunGame({"--seconds", "6"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(Texts(run.report, "log"), Contains("Success"));
-    auto traced = RunGame({"--seconds", "1", "--services", "logging"});
+    auto traced = RunGame({"--seconds", "6", "--services", "logging"});
     ASSERT_EQ(traced.exitCode, 0) << traced.output;
     EXPECT_THAT(Texts(traced.report, "log"), Contains("social: initialize"));
     EXPECT_THAT(Texts(traced.report, "log"), Contains("analytics: initialize"));

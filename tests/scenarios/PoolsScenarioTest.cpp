@@ -21,7 +21,7 @@ constexpr const char* kCupStackKey = "1_7_5__SavedSlots_CupStack5";
 
 TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     // Before the cup stack's first cup.
-    auto run = RunGame({"--seconds", "0.9"});
+    auto run = RunGame({"--seconds", "5.9"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& pools = run.report["pools"];
     for (const char* name : {"Customer", "Car", "Cash", "Cup", "Crate", "SpecialCrate", "TrayItem", "Pack",
@@ -56,7 +56,7 @@ TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
         const std::string dir = FreshFolderWithInt("pools-" + std::to_string(c.saved), kTrayKey, c.saved);
         ASSERT_FALSE(dir.empty());
         auto run = RunGame(
-            {}, "0.5 press 360 640\n1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray 2.2\n", dir);
+            {}, "5.5 press 360 640\n6.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray 2.2\n", dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto& r = run.report;
         // Besides the tray's cups the pool holds the cup stack's: those landed there, and at most one

@@ -24,9 +24,9 @@ constexpr const char* kTablePileKeys[] = {"1_1_4__SavedSlots_TablePile4", "1_2_4
 
 // The cart holds three, so three of the four cups come along to the shelf.
 constexpr const char* kCarryToTheCounter =
-    "0.5 press 360 640\n"
-    "1.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3\n"
-    "5.0 goto GameplayWorld/MelonDock/CustomerSide/Counter/Shelf/Pad 0.3\n";
+    "5.5 press 360 640\n"
+    "6.0 goto GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3\n"
+    "10.0 goto GameplayWorld/MelonDock/CustomerSide/Counter/Shelf/Pad 0.3\n";
 
 int SavedInt(const nlohmann::json& report, const char* key) {
     const auto& prefs = report["prefs"];
@@ -37,7 +37,7 @@ TEST(SaleScenario, CupsCarriedToTheCounterSellToTheLineAndThePilePaysIntoTheWall
     const std::string dir = FreshFolderWithInt("sale", kTrayKey, 4);
     ASSERT_FALSE(dir.empty());
     // The player reaches the shelf at about 6.6 s and stands there for 10 s.
-    auto sold = RunGame({"--seconds", "17"}, kCarryToTheCounter, dir);
+    auto sold = RunGame({"--seconds", "22"}, kCarryToTheCounter, dir);
     ASSERT_EQ(sold.exitCode, 0) << sold.output;
     const int banked = SavedInt(sold.report, kPileKey);
     EXPECT_EQ(banked, 3 * 4) << "each cup sold for four bundles";
@@ -47,9 +47,9 @@ TEST(SaleScenario, CupsCarriedToTheCounterSellToTheLineAndThePilePaysIntoTheWall
     EXPECT_THAT(sold.report["notifications"], testing::IsEmpty()) << "the pile has room";
 
     // After a restart the bundles are still there; standing on the pile collects them all.
-    auto collected = RunGame({"--seconds", "12"},
-                             "0.5 press 360 640\n"
-                             "1.0 goto GameplayWorld/MelonDock/CustomerSide/CashPile 0.3\n",
+    auto collected = RunGame({"--seconds", "17"},
+                             "5.5 press 360 640\n"
+                             "6.0 goto GameplayWorld/MelonDock/CustomerSide/CashPile 0.3\n",
                              dir);
     ASSERT_EQ(collected.exitCode, 0) << collected.output;
     EXPECT_EQ(collected.report["saved"]["TotalCoins"], banked) << "one coin a bundle";
@@ -60,7 +60,7 @@ TEST(SaleScenario, BuyersDrinkAtTheTablesPayThereAndLeaveTheirUsedCupsWhichARest
     const std::string dir = FreshFolderWithInts("seated", {{kTrayKey, 4}, {kSecondTableKey, 1}});
     ASSERT_FALSE(dir.empty());
     // A full cup lasts 30 s of sipping; by a minute all three buyers have drunk up and left.
-    auto drunk = RunGame({"--seconds", "60"}, kCarryToTheCounter, dir);
+    auto drunk = RunGame({"--seconds", "65"}, kCarryToTheCounter, dir);
     ASSERT_EQ(drunk.exitCode, 0) << drunk.output;
     EXPECT_EQ(SavedInt(drunk.report, kSeatKeys[0]), 2) << "both seats of the first table are searched first";
     EXPECT_EQ(SavedInt(drunk.report, kSeatKeys[1]), 1);
@@ -68,10 +68,10 @@ TEST(SaleScenario, BuyersDrinkAtTheTablesPayThereAndLeaveTheirUsedCupsWhichARest
     EXPECT_EQ(SavedInt(drunk.report, kTablePileKeys[1]), 4);
     EXPECT_EQ(SavedInt(drunk.report, kPileKey), 3 * 4);
 
-    auto again = RunGame({"--seconds", "2"}, "", dir);
+    auto again = RunGame({"--seconds", "7"}, "", dir);
     ASSERT_EQ(again.exitCode, 0) << again.output;
     // The same cafe with only the cup left on the tray, for the cups the cup line holds.
-    auto without = RunGame({"--seconds", "2"}, "",
+    auto without = RunGame({"--seconds", "7"}, "",
                            FreshFolderWithInts("unseated", {{kTrayKey, 1}, {kSecondTableKey, 1}}));
     ASSERT_EQ(without.exitCode, 0) << without.output;
     EXPECT_EQ(again.report["pools"]["Cup"]["active"].get<int>(),

@@ -18,7 +18,7 @@ double Coord(const nlohmann::json& report, int axis) {
 }
 
 TEST(SpineScenario, AFreshSaveStartsInTheMenuOfTheFirstCafe) {
-    auto run = RunGame({"--seconds", "1"});
+    auto run = RunGame({"--seconds", "6"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& r = run.report;
     EXPECT_FALSE(r["started"].get<bool>());
@@ -38,11 +38,11 @@ TEST(SpineScenario, AFreshSaveStartsInTheMenuOfTheFirstCafe) {
 
 TEST(SpineScenario, APressStartsPlayAndTheAxisWalksAlongTheRigsRight) {
     // The rig's root is not turned in the first cafe, so its right axis is world +x.
-    auto before = RunGame({"--seconds", "1.0"}, "0.5 press 360 640\n");
+    auto before = RunGame({"--seconds", "6.0"}, "5.5 press 360 640\n");
     ASSERT_EQ(before.exitCode, 0) << before.output;
     EXPECT_TRUE(before.report["started"].get<bool>());
     auto after =
-        RunGame({"--seconds", "3.0"}, "0.5 press 360 640\n1.0 axis Horizontal 1\n3.0 axis Horizontal 0\n");
+        RunGame({"--seconds", "8.0"}, "5.5 press 360 640\n6.0 axis Horizontal 1\n8.0 axis Horizontal 0\n");
     ASSERT_EQ(after.exitCode, 0) << after.output;
     const double dx = Coord(after.report, 0) - Coord(before.report, 0);
     EXPECT_NEAR(dx, 10.0, 0.4) << "2 s at 5 units a second";
@@ -51,9 +51,9 @@ TEST(SpineScenario, APressStartsPlayAndTheAxisWalksAlongTheRigsRight) {
 }
 
 TEST(SpineScenario, ASmallJoystickDeflectionMovesAtFullSpeed) {
-    auto run = RunGame({"--seconds", "2.0"}, "0.5 press 360 640\n1.0 joystick 0.3 0\n2.0 joystick 0 0\n");
+    auto run = RunGame({"--seconds", "7.0"}, "5.5 press 360 640\n6.0 joystick 0.3 0\n7.0 joystick 0 0\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto still = RunGame({"--seconds", "2.0"}, "0.5 press 360 640\n");
+    auto still = RunGame({"--seconds", "7.0"}, "5.5 press 360 640\n");
     EXPECT_NEAR(Coord(run.report, 0) - Coord(still.report, 0), 5.0, 0.3);
 }
 
@@ -64,9 +64,9 @@ namespace {
 TEST(SpineScenario, TheCameraFollowsThePlayerAcrossTheCafe) {
     // Along the aisle between the blender and the tank, up toward the crate pad.
     const char* script =
-        "0.3 press 360 200\n0.5 axis Horizontal 1\n2.3 axis Horizontal 0\n2.3 axis Vertical 1\n4.0 axis "
+        "5.3 press 360 200\n5.5 axis Horizontal 1\n7.3 axis Horizontal 0\n7.3 axis Vertical 1\n9.0 axis "
         "Vertical 0\n";
-    auto run = RunGame({"--seconds", "5.0"}, script);
+    auto run = RunGame({"--seconds", "10.0"}, script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto& r = run.report;
     EXPECT_GT(Coord(r, 0), 4.5);

@@ -17,7 +17,8 @@ using testing_support::RunGame;
 namespace {
 
 // When the game scene is first up to play; every time of the script is counted from here.
-constexpr double kStart = 0.5;
+// The game scene comes in after the 5 s loading bar.
+constexpr double kStart = 5.5;
 
 std::string At(double offset, const std::string& line) {
     std::ostringstream out;

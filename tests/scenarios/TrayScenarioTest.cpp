@@ -51,8 +51,8 @@ TEST(TrayScenario, StandingOnTheTrayLoadsTheCartCupByCupAndAFullCartTakesNoMore)
     const std::string pad = std::string(kTray) + "/Pad";
     const std::string script = dir + "/script.txt";
     // Onto the tray's pad, stand, walk off toward the counter, come back and stand again.
-    std::ofstream(script) << "0.5 press 360 640\n1.0 goto " << pad << " 0.3\n3.2 goto Counter 3\n"
-                          << "5.0 goto " << pad << " 0.3\n7.5 quit\n";
+    std::ofstream(script) << "5.5 press 360 640\n6.0 goto " << pad << " 0.3\n8.2 goto Counter 3\n"
+                          << "10.0 goto " << pad << " 0.3\n12.5 quit\n";
 
     std::vector<float> loaded;  // when each cup came onto the cart
     int trayAfterFirstStand = -1;
@@ -63,21 +63,21 @@ TEST(TrayScenario, StandingOnTheTrayLoadsTheCartCupByCupAndAFullCartTakesNoMore)
         if (!cart) return;
         if (cart->Stacks.size() > held) loaded.push_back(Time::time());
         held = cart->Stacks.size();
-        if (cartAfterFirstStand < 0 && Time::time() >= 3.15f) {
+        if (cartAfterFirstStand < 0 && Time::time() >= 8.15f) {
             cartAfterFirstStand = static_cast<int>(held);
             trayAfterFirstStand = CupsOnTray();
         }
     });
     const int code = App().run({"--headless", "--data-dir", dir, "--assets", ORBIT_SOURCE_DIR "/assets",
-                                "--seconds", "7.5", "--script", script, "--report", dir + "/report.json",
-                                "--screenshot", dir + "/tray.png", "--at", "3.0"});
+                                "--seconds", "12.5", "--script", script, "--report", dir + "/report.json",
+                                "--screenshot", dir + "/tray.png", "--at", "8.0"});
     FrameLoop::instance().removeHook(hook);
     ASSERT_EQ(code, 0);
 
     ASSERT_EQ(loaded.size(), 3u) << "three cups, the cart's capacity, and none after";
     EXPECT_GE(loaded[1] - loaded[0], 0.3f - 1e-3f) << "one at a time";
     EXPECT_GE(loaded[2] - loaded[1], 0.3f - 1e-3f);
-    EXPECT_LT(loaded[2], 3.1f) << "all three within the first stand";
+    EXPECT_LT(loaded[2], 8.1f) << "all three within the first stand";
     EXPECT_EQ(cartAfterFirstStand, 3);
     EXPECT_EQ(trayAfterFirstStand, 3);
 

@@ -19,7 +19,7 @@ constexpr int kHirePads = 5;
 
 TEST(UnlockScenario, StandingOnTheSecondTablesPadBuysItForGood) {
     const std::string data = FreshFolder("second-table");
-    auto fresh = RunGame({"--seconds", "1"}, "", data);
+    auto fresh = RunGame({"--seconds", "6"}, "", data);
     ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
     EXPECT_EQ(fresh.report["components"]["DiningTable"], 1) << "the second table is still an outline";
     EXPECT_EQ(fresh.report["components"]["SpendMoney"], 1 + kHirePads);
@@ -27,10 +27,10 @@ TEST(UnlockScenario, StandingOnTheSecondTablesPadBuysItForGood) {
 
     // Half a second before the first pour, then at most 20 a second: three of 20 while 100 or more
     // is owed, then 90 of 1. Eight seconds on the pad leave room for a slower pace.
-    auto buy = RunGame({"--seconds", "13"},
-                       "0.5 press 360 640\n"
-                       "0.7 key tap Space\n"
-                       "1.0 goto GameplayWorld/MelonDock/CustomerSide/TableBPurchase/Outline/Pad 0.4\n",
+    auto buy = RunGame({"--seconds", "18"},
+                       "5.5 press 360 640\n"
+                       "5.7 key tap Space\n"
+                       "6.0 goto GameplayWorld/MelonDock/CustomerSide/TableBPurchase/Outline/Pad 0.4\n",
                        data);
     ASSERT_EQ(buy.exitCode, 0) << buy.output;
     const auto& r = buy.report;
@@ -40,7 +40,7 @@ TEST(UnlockScenario, StandingOnTheSecondTablesPadBuysItForGood) {
     EXPECT_EQ(r["components"]["DiningTable"], 2);
     EXPECT_EQ(r["components"]["SpendMoney"], kHirePads) << "the pad goes with the outline";
 
-    auto again = RunGame({"--seconds", "1"}, "", data);
+    auto again = RunGame({"--seconds", "6"}, "", data);
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_EQ(again.report["components"]["DiningTable"], 2);
     EXPECT_EQ(again.report["saved"]["TotalCoins"], kCash - kCost);

@@ -14,9 +14,9 @@ using testing_support::RunGame;
 namespace {
 
 constexpr const char* kWalkOntoTheStand =
-    "0.5 press 360 640\n"
-    "0.8 key tap Space\n"
-    "1.0 goto GameplayWorld/MelonDock/ProductionSide/UpgradeStand/PadArea 0.4\n";
+    "5.5 press 360 640\n"
+    "5.8 key tap Space\n"
+    "6.0 goto GameplayWorld/MelonDock/ProductionSide/UpgradeStand/PadArea 0.4\n";
 
 bool Shown(const nlohmann::json& report, const std::string& panel) {
     const auto& panels = report["panels"];
@@ -24,16 +24,16 @@ bool Shown(const nlohmann::json& report, const std::string& panel) {
 }
 
 TEST(UpgradeScenario, TheStandOpensThePanelAndAPaidClickRaisesTheLevelThenClosingHidesIt) {
-    auto opened = RunGame({"--seconds", "5.5"}, kWalkOntoTheStand);
+    auto opened = RunGame({"--seconds", "10.5"}, kWalkOntoTheStand);
     ASSERT_EQ(opened.exitCode, 0) << opened.output;
     EXPECT_TRUE(Shown(opened.report, "UpgradeHud")) << opened.report["panels"].dump();
     EXPECT_NEAR(opened.report["player"]["euler"][1].get<double>(), 180, 0.5) << "turned to face the camera";
     EXPECT_FALSE(opened.report["prefs"].contains("1Player_Capacity")) << "nothing bought by opening";
 
     auto bought =
-        RunGame({"--seconds", "6.5"}, std::string(kWalkOntoTheStand) +
-                                          "5.5 click UI/UpgradeHud/Sheet/Player/CapacityRow/Button\n"
-                                          "6.0 click UI/UpgradeHud/Sheet/CloseBtn\n");
+        RunGame({"--seconds", "11.5"}, std::string(kWalkOntoTheStand) +
+                                           "10.5 click UI/UpgradeHud/Sheet/Player/CapacityRow/Button\n"
+                                           "11.0 click UI/UpgradeHud/Sheet/CloseBtn\n");
     ASSERT_EQ(bought.exitCode, 0) << bought.output;
     const auto& r = bought.report;
     EXPECT_EQ(r["prefs"]["1Player_Capacity"]["value"], 1);

@@ -14,7 +14,8 @@ using testing_support::RunGame;
 namespace {
 
 // When play can start; every time of the script counts from here.
-constexpr double kStart = 0.5;
+// The game scene comes in after the 5 s loading bar.
+constexpr double kStart = 5.5;
 constexpr double kIdle = 40;
 
 constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";

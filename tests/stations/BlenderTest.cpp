@@ -21,6 +21,30 @@ using ::testing::ElementsAre;
 
 namespace {
 
+// Puts a crate that packs itself at its start onto the blender's holder from its own start, as a
+// holder restoring its saved crates does. With `later` it first makes another one that does, as a
+// cafe spawned while the game scene starts: the crate then starts only after the blender's first
+// ticks.
+class PutsBackAPackedCrate : public Component {
+    ORBIT_COMPONENT(PutsBackAPackedCrate, Component)
+public:
+    static void declare(TypeBuilder<PutsBackAPackedCrate>&) {}
+    void onStart() override {
+        if (later_) {
+            auto* next =
+                World::instance().createObject("Restorer", &object())->addComponent<PutsBackAPackedCrate>();
+            next->crate_ = crate_;
+            next->holder_ = holder_;
+            return;
+        }
+        holder_->AddStack(World::instance().copy(*crate_, &object()));
+    }
+    SceneObject* crate_ = nullptr;
+    game::StackRemover* holder_ = nullptr;
+    bool later_ = false;
+};
+ORBIT_REGISTER(PutsBackAPackedCrate)
+
 class Blending : public testing_support::StationFixture {
 protected:
     void SetUp() override {
@@ -172,6 +196,22 @@ TEST_F(Blending, CratesAreUnpackedTopFirstASecondAfterTheLastItemCameIn) {
     EXPECT_THAT(blender->CrateHolder->Stacks, ElementsAre(below->ref()));
     EXPECT_EQ(blender->TheStack->Stacks.size(), 3u) << "and the crate below is unpacked";
     EXPECT_EQ(below->getComponent<game::SlotManager>()->GetAssignedSlots(), 1);
+}
+
+TEST_F(Blending, ACratePutBackAtStartIsUnpackedOnceItHasPackedItselfNotSetAsideAsEmpty) {
+    step(70);  // the hopper's last add is more than a second ago
+    SceneObject* packed = CrateTemplate(4);
+    auto* grid = packed->getComponent<game::SlotManager>();
+    grid->IsStartFill = true;
+    grid->ObjPref = Produce("Melon", JuiceColor::WaterMellon);
+    auto* restorer = make("Restorer", root)->addComponent<PutsBackAPackedCrate>();
+    restorer->crate_ = packed;
+    restorer->holder_ = blender->CrateHolder.get();
+    restorer->later_ = true;
+    step(3);
+    EXPECT_EQ(usedGrid->Slots[0]->TheOwner.get(), nullptr) << "the crate is not put aside";
+    ASSERT_EQ(blender->CrateHolder->Stacks.size(), 1u);
+    EXPECT_EQ(blender->TheStack->Stacks.size(), 1u) << "its first item is unpacked";
 }
 
 TEST_F(Blending, AnEmptyCrateBlocksTheOnesBelowWithOneStuckNoticeUntilThereIsRoom) {

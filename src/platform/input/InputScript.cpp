@@ -6,6 +6,8 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/time/FrameLoop.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cerrno>
 #include <cmath>
@@ -87,12 +89,12 @@ public:
         e.time = *time;
         if (words_.size() < 2) return fail("no verb after the time");
         const std::string_view verb = words_[1].text;
-        if (verb == "press") return position(e, ScriptEvent::Verb::Press, 2) && end(4);
+        if (verb == "press") return position(e, ScriptEvent::Verb::Press, 2);
         if (verb == "pointer") {
             if (words_.size() < 3) return fail("'pointer' needs down, move or up");
             const std::string_view how = words_[2].text;
-            if (how == "down") return position(e, ScriptEvent::Verb::PointerDown, 3) && end(5);
-            if (how == "move") return position(e, ScriptEvent::Verb::PointerMove, 3) && end(5);
+            if (how == "down") return position(e, ScriptEvent::Verb::PointerDown, 3);
+            if (how == "move") return position(e, ScriptEvent::Verb::PointerMove, 3);
             if (how == "up") return (e.verb = ScriptEvent::Verb::PointerUp, end(3));
             return fail("'pointer' needs down, move or up, not " + Quote(how));
         }
@@ -153,9 +155,15 @@ private:
         out = Vec2{static_cast<float>(*x), static_cast<float>(*y)};
         return true;
     }
+    // X Y in pixels, or the path of an object: where it is drawn when the line comes up.
     bool position(ScriptEvent& e, ScriptEvent::Verb verb, size_t first) {
         e.verb = verb;
-        return numbers(first, e.position, "needs a screen position X Y in pixels");
+        if (words_.size() > first && !Number(words_[first].text)) {
+            e.path = std::string(Trim(line_.substr(words_[first].offset)));
+            return true;
+        }
+        return numbers(first, e.position, "needs a screen position X Y in pixels, or an object path") &&
+               end(first + 2);
     }
     bool axis(ScriptEvent& e) {
         e.verb = ScriptEvent::Verb::Axis;
@@ -333,6 +341,22 @@ void ActiveNamed(const std::vector<SceneObject*>& roots, const std::string& name
     }
 }
 
+// Where the object at `path` is drawn: the middle of an element of a screen canvas, or the object's
+// position seen through the main camera.
+std::optional<Vec2> ScreenPointOf(const std::string& path, std::string& why) {
+    SceneObject* target = World::instance().findObject(path);
+    if (!target) return (why = "no object " + Quote(path) + " in the running scene", std::nullopt);
+    if (!target->activeInHierarchy()) return (why = Quote(path) + " is not active", std::nullopt);
+    const auto* rect = target->getComponent<RectTransform>();
+    const auto* canvas = target->getComponentInParent<Canvas>();
+    if (rect && canvas && canvas->mode() == CanvasMode::ScreenSpace) return rect->screenRect().center();
+    const Camera* camera = Camera::main();
+    if (!camera) return (why = "no main camera to see " + Quote(path) + " through", std::nullopt);
+    const Vec3 screen = camera->worldToScreenPoint(target->position());
+    if (screen.z <= 0) return (why = Quote(path) + " is behind the main camera", std::nullopt);
+    return Vec2{screen.x, screen.y};
+}
+
 std::string Place(Vec3 p) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
@@ -376,9 +400,17 @@ void ScriptPlayer::apply(InputState& state, const ScriptEvent& e, double now) {
     // The joystick and the axes have one hand on them at a time.
     if (walk_.event && (e.verb == Verb::Joystick || e.verb == Verb::Axis || e.verb == Verb::Goto))
         endWalk(state);
+    Vec2 at = e.position;
+    if ((e.verb == Verb::Press || e.verb == Verb::PointerDown || e.verb == Verb::PointerMove) &&
+        !e.path.empty()) {
+        std::string why;
+        const std::optional<Vec2> drawn = ScreenPointOf(e.path, why);
+        if (!drawn) return fail(e, why);
+        at = *drawn;
+    }
     switch (e.verb) {
         case Verb::Press: {
-            state.mouseMovedTo(e.position);
+            state.mouseMovedTo(at);
             state.mouseButtonChanged(0, true);
             ScriptEvent up = e;
             up.verb = Verb::PointerUp;
@@ -386,11 +418,11 @@ void ScriptPlayer::apply(InputState& state, const ScriptEvent& e, double now) {
             break;
         }
         case Verb::PointerDown:
-            state.mouseMovedTo(e.position);
+            state.mouseMovedTo(at);
             state.mouseButtonChanged(0, true);
             break;
         case Verb::PointerMove:
-            state.mouseMovedTo(e.position);
+            state.mouseMovedTo(at);
             break;
         case Verb::PointerUp:
             state.mouseButtonChanged(0, false);

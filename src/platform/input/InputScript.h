@@ -4,6 +4,9 @@
 //
 //   0.5  press 360 200        primary pointer down, and up again in the next frame
 //   1.0  pointer down 100 100 primary pointer down (pointer move X Y, pointer up)
+//   1.2  press UI/Shop/Buy    X Y may be an object path instead: where it is drawn when the line
+//                             comes up (the middle of a screen-canvas element, else the object's
+//                             position seen through the main camera)
 //   1.0  axis Horizontal 1    held until changed; also Vertical, Mouse X, Mouse Y; -1..1
 //   2.0  key down W           key up K; key tap K: down, and up again in the next frame (Key.h names)
 //   2.5  joystick 0 1         the on-screen joystick's direction, held until changed; "joystick off"
@@ -66,7 +69,8 @@ struct ScriptEvent {
     AnalogAxis axis = AnalogAxis::Horizontal;
     float value = 0;                 // Axis
     Key key = Key::None;             // KeyDown, KeyUp, KeyTap
-    std::string path;                // Click; Goto: the target as written
+    std::string path;                // Click; Goto: the target as written; Press, PointerDown and
+                                     // PointerMove at an object instead of `position`
     bool release = false;            // Joystick: "joystick off"
     Target target = Target::Path;    // Goto
     const TypeInfo* type = nullptr;  // Goto to @Type

@@ -474,7 +474,72 @@ std::shared_ptr<Sprite> JoystickKnob() {
     return s;
 }
 
-const std::array<std::pair<const char*, Maker>, 25> kBuiltIns{{
+// --- produce and vehicles: icons for places and products -------------------------------------------
+
+std::shared_ptr<Sprite> Melon() {
+    auto s = Make("Melon", 128);
+    Painter p(*s);
+    // A slice: the rind's arc under the red flesh, with a row of seeds.
+    const auto half = [](Vec2 q, float r) { return Intersect(Circle(q - Vec2{0, 20}, r), q.y - 20); };
+    p.fill([half](Vec2 q) { return half(q, 60); }, Rgb(0x2F8A3A));
+    p.fill([half](Vec2 q) { return half(q, 52); }, Rgb(0xE9F5D0));
+    p.fill([half](Vec2 q) { return half(q, 46); }, Rgb(0xF2475A));
+    for (float x : {-24.0f, -8.0f, 8.0f, 24.0f})
+        p.fill([x](Vec2 q) { return Circle(q - Vec2{x, 2 - std::fabs(x) * 0.3f}, 4); }, Rgb(0x3B2410));
+    p.finish();
+    return s;
+}
+
+std::shared_ptr<Sprite> Strawberry() {
+    auto s = Make("Strawberry", 128);
+    Painter p(*s);
+    const std::vector<Vec2> berry{{-44, 20}, {44, 20}, {0, -58}};
+    p.fill(
+        [berry](Vec2 q) {
+            return Union(Polygon(q, berry) - 10, Circle(q - Vec2{0, 14}, 44));
+        },
+        Rgb(0xE0303F));
+    for (Vec2 seed : {Vec2{-20, 16}, Vec2{0, 24}, Vec2{20, 16}, Vec2{-12, -6}, Vec2{12, -6}, Vec2{0, -28}})
+        p.fill([seed](Vec2 q) { return Circle(q - seed, 3.5f); }, Rgb(0xF6E27A));
+    p.fill(
+        [](Vec2 q) {
+            return Union(Union(Circle(q - Vec2{-18, 52}, 12), Circle(q - Vec2{18, 52}, 12)),
+                         Circle(q - Vec2{0, 56}, 12));
+        },
+        Rgb(0x3F9A45));
+    p.finish();
+    return s;
+}
+
+std::shared_ptr<Sprite> Banana() {
+    auto s = Make("Banana", 128);
+    Painter p(*s);
+    // A crescent: a disc with an offset disc taken out of it.
+    const auto crescent = [](Vec2 q) {
+        return Intersect(Circle(q - Vec2{0, 18}, 54), -Circle(q - Vec2{0, 44}, 56));
+    };
+    p.fill(crescent, Rgb(0xF5D547));
+    p.fill([](Vec2 q) { return Circle(q - Vec2{-52, 6}, 6); }, Rgb(0x6B4A1E));
+    p.fill([](Vec2 q) { return Circle(q - Vec2{52, 6}, 6); }, Rgb(0x6B4A1E));
+    p.finish();
+    return s;
+}
+
+std::shared_ptr<Sprite> Car() {
+    auto s = Make("Car", 128);
+    Painter p(*s);
+    p.fill([](Vec2 q) { return Box(q - Vec2{0, -6}, {56, 20}, 8); }, Rgb(0xE5383B));
+    p.fill([](Vec2 q) { return Box(q - Vec2{-4, 22}, {32, 16}, 8); }, Rgb(0xE5383B));
+    p.fill([](Vec2 q) { return Box(q - Vec2{-4, 22}, {24, 10}, 4); }, Rgb(0xBFE6F5));
+    for (float x : {-32.0f, 32.0f}) {
+        p.fill([x](Vec2 q) { return Circle(q - Vec2{x, -28}, 14); }, Rgb(0x2B2B2B));
+        p.fill([x](Vec2 q) { return Circle(q - Vec2{x, -28}, 6); }, Rgb(0xB8C2CC));
+    }
+    p.finish();
+    return s;
+}
+
+const std::array<std::pair<const char*, Maker>, 29> kBuiltIns{{
     {"White", White},
     {"RoundedRect", RoundedRect},
     {"RoundedOutline", RoundedOutline},
@@ -500,6 +565,10 @@ const std::array<std::pair<const char*, Maker>, 25> kBuiltIns{{
     {"Chair", Chair},
     {"JoystickBase", JoystickBase},
     {"JoystickKnob", JoystickKnob},
+    {"Melon", Melon},
+    {"Strawberry", Strawberry},
+    {"Banana", Banana},
+    {"Car", Car},
 }};
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/Pointer.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/render/Camera.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -262,6 +263,27 @@ TEST_F(InputScriptTest, AClickReachesTheActiveComponentsOfTheObjectAtThePath) {
     EXPECT_EQ(disabled->clicks, 0);
 }
 
+TEST_F(InputScriptTest, APressAtAnObjectsPathLandsWhereTheMainCameraSeesIt) {
+    auto* camera = make("Eye")->addComponent<Camera>();
+    camera->isMain = true;
+    SceneObject* target = make("Target");
+    target->setPosition({2, 1, 10});
+    make("Behind")->setPosition({0, 0, -5});
+    play("0.1 pointer down Target\n0.3 pointer up\n");
+    step(7);
+    const Vec3 drawn = camera->worldToScreenPoint(target->position());
+    EXPECT_EQ(Input::mousePosition(), Vec2(drawn.x, drawn.y));
+    EXPECT_TRUE(Input::getMouseButton(0)) << "held until the pointer goes up";
+    step(12);
+    EXPECT_FALSE(Input::getMouseButton(0));
+
+    Log::Capture log;
+    play("0.5 press Behind\n");
+    step(15);
+    EXPECT_TRUE(FrameLoop::instance().quitRequested());
+    EXPECT_TRUE(log.contains("script.txt:1: 'Behind' is behind the main camera"));
+}
+
 TEST_F(InputScriptTest, AClickOnAMissingObjectStopsTheRunWithItsLine) {
     Log::Capture log;
     play("0 pointer move 1 1\n0.1 click Nowhere/Button\n");
@@ -378,7 +400,7 @@ TEST_F(ScriptedRun, BadScriptsAndCommandLinesSayWhyWithTheRightExitCode) {
         {"an event at 1e30", 1, 0, "script.txt:2: time '1e30' is outside 0..86400 seconds",
          "0.25 key down C\n1e30 quit\n"},
         {"a goto to nothing", 1, 6, "script.txt:1: goto: no active object named 'Nowhere' to walk to",
-         "0.1 goto Nowhere\n"},
+         "0.1 goto Nowhere\n", {"--scene", "Game"}},
         {"a byte order mark", 0, 15, "", "\xEF\xBB\xBF" "0.25 key down C\n"},
         {"a capture after the last event", 0, 60, "Screen capture written: " + shot,
          "0.25 key down C\n", {"--screenshot", shot, "--at", "1"}},
