@@ -170,7 +170,7 @@ struct Batch {
     uint32_t part;
     bool receiveShadows;
     float depth;
-    uint32_t order;  // the first item's object, so equal depths keep one order from frame to frame
+    uint32_t order;  // the object at `depth`, so equal depths keep one order from frame to frame
     uint32_t first;
     uint32_t count;
 };
@@ -473,8 +473,10 @@ void Renderer::Impl::upload(const std::vector<WorldVertex>& vertices) {
 }
 
 // Groups `items` into batches appended to `batches`, their instances to `instances`. Opaque lists
-// (`byDepth`) draw nearest batch first; transparent ones keep their back-to-front order and merge
-// only neighbours. With instancing off every item is a batch of its own, in the list's order.
+// (`byDepth`) draw front to back by each batch's farthest member, so no member is drawn earlier
+// than alone: one lying on a coplanar surface drawn alone (a pad on a floor mark) still wins the
+// depth tie. Transparent lists keep their back-to-front order and merge only neighbours. With instancing
+// off every item is a batch of its own, in the list's order.
 void Renderer::Impl::addBatches(std::vector<DrawItem>& items, bool byDepth, bool shapeOnly) {
     const bool merge = RenderSettings::instance().instancing;
     if (merge && byDepth)
