@@ -13,13 +13,17 @@
 #include "platform/app/Window.h"
 #include "platform/data/Resources.h"
 #include "platform/log/Log.h"
-#include "platform/prefs/PrefStore.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameLoop.h"
+#include "progression/Level.h"
+#include "progression/LevelLock.h"
+#include "progression/SpendMoney.h"
+#include "progression/SubArea.h"
 #include "progression/Unlock.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +48,8 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr double kWarmUpSeconds = 30;  // customers seated, cups and cash on the tables
 
 // The game as the program runs it headless (every module started, the game scene open), on an
-// off-screen context of its own; a hook just before the window module's draws each frame and times
+// off-screen context of its own. A hook just before the window module's, which in a headless run
+// without a capture only drops the frame's 2D lists, draws everything the frame submitted and times
 // it.
 struct CafeStage : RenderStage {
     std::string dataDir;
@@ -60,23 +65,12 @@ struct CafeStage : RenderStage {
 
     CafeStage() {
         Log::setEcho(false);
-        Engine::reset();
         dataDir =
             (std::filesystem::temp_directory_path() / ("orbitcafe-bench-cafe-" + std::to_string(::getpid())))
                 .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
-        if (!seedStore()) return;
-
         std::string error;
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.offscreen = true;
-        if (!window.open(settings, error) || !Renderer::instance().start(&Window::glProcAddress, error)) {
-            std::fprintf(stderr, "CafeRenderBench: %s\n", error.c_str());
-            return;
-        }
         options = CommandLine::parse(
             {"--headless", "--data-dir", dataDir, "--scene", "Scenes/Game", "--seed", "7"}, error);
         if (!options) {
@@ -85,6 +79,46 @@ struct CafeStage : RenderStage {
         }
         context =
             std::make_unique<AppContext>(AppContext{*options, true, false, dataDir, App::defaultAssetsDir()});
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.offscreen = true;
+        if (!window.open(settings, error)) {
+            std::fprintf(stderr, "CafeRenderBench: %s\n", error.c_str());
+            return;
+        }
+        // A first visit buys everything; the cafe then opens as a returning player finds it.
+        if (!startGame()) return;
+        run(kStep);
+        if (!buyEverything()) return;
+        run(kStep);  // the store commits at the end of a frame
+        stopGame();
+        if (!startGame()) return;
+        drawHook = FrameLoop::instance().addHook(
+            FramePhase::Render, [this] { draw(); }, Renderer::kRenderOrder - 1);
+        run(kWarmUpSeconds);
+        // The first frame drawn uploads every mesh: not a frame the player waits for.
+        drawing = true;
+        run(kStep);
+        drawing = false;
+        ready = true;
+    }
+
+    ~CafeStage() override {
+        stopGame();
+        window.close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // What the program does before its first frame, on this stage's context.
+    bool startGame() {
+        std::string error;
+        Engine::reset();
+        if (!Renderer::instance().start(&Window::glProcAddress, error)) {
+            std::fprintf(stderr, "CafeRenderBench: %s\n", error.c_str());
+            return false;
+        }
         Clock::instance().reset();
         Clock::instance().setMode(ClockMode::Fixed);
         FrameLoop::instance().reset();
@@ -95,67 +129,53 @@ struct CafeStage : RenderStage {
         for (; started < modules.size(); ++started)
             if (!modules[started]->start(*context, error)) {
                 std::fprintf(stderr, "CafeRenderBench: %s: %s\n", modules[started]->name(), error.c_str());
-                return;
+                return false;
             }
         for (auto& m : modules)
             if (!m->begin(*context, error)) {
                 std::fprintf(stderr, "CafeRenderBench: %s: %s\n", m->name(), error.c_str());
-                return;
+                return false;
             }
-        // Just before the window module's hook, which in a headless run without a capture only
-        // drops the frame's 2D lists: everything the frame submits is drawn here.
-        drawHook = FrameLoop::instance().addHook(
-            FramePhase::Render, [this] { draw(); }, Renderer::kRenderOrder - 1);
-        run(1);
-        if (!buyEverything()) return;
-        run(kWarmUpSeconds);
-        ready = true;
+        return true;
     }
 
-    ~CafeStage() override {
+    // As the program ends a run: the scene and cached assets go while the modules that made their GL
+    // and audio objects still run.
+    void stopGame() {
         if (drawHook) FrameLoop::instance().removeHook(drawHook);
-        // As the program ends a run: the scene and cached assets go while the modules that made
-        // their GL and audio objects still run.
+        drawHook = 0;
         World::instance().clear();
         Resources::instance().forget();
         while (started > 0)
             modules[--started]->stop();
+        modules.clear();
         Renderer::instance().stop();
-        window.close();
         Engine::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
     }
 
-    // Every task done and the tutorial over, so no level lock holds an unlock back.
-    bool seedStore() const {
-        PrefStore store;
-        if (!store.open(dataDir + "/prefs.db")) {
-            std::fprintf(stderr, "CafeRenderBench: cannot write a store under %s\n", dataDir.c_str());
-            return false;
-        }
-        store.setInt(game::keys::ActiveTask, 99);
-        store.setInt(game::keys::TasksActivated, 1);
-        store.setInt(game::keys::Tutorial, 1);
-        store.close();
-        return true;
-    }
-
-    // Buys each unlock as its spending point would when it fills; a bought one may show more.
+    // Through the game's own calls, so whatever the level holds is bought without naming it here:
+    // every spending point filled and unlock bought, every level lock and region open, the guided
+    // start over.
     bool buyEverything() {
-        int bought = 0;
-        for (int round = 0; round < 8; ++round) {
-            int now = 0;
-            for (game::Unlock* unlock : World::instance().findAll<game::Unlock>(true))
-                if (!unlock->IsUnlocked()) {
-                    unlock->_Unlock();
-                    ++now;
-                }
-            run(0.5);
-            if (now == 0) break;
-            bought += now;
+        World& world = World::instance();
+        for (game::SpendMoney* point : world.findAll<game::SpendMoney>(true))
+            point->spendAction.invoke();
+        const std::vector<game::Unlock*> unlocks = world.findAll<game::Unlock>(true);
+        for (game::Unlock* unlock : unlocks)
+            unlock->_Unlock();
+        int tasks = Prefs::getInt(game::keys::ActiveTask);
+        for (game::LevelLock* lock : world.findAll<game::LevelLock>(true))
+            tasks = std::max(tasks, lock->TheLevel);
+        Prefs::setInt(game::keys::ActiveTask, tasks);
+        int region = 0;
+        for (game::SubArea* area : world.findAll<game::SubArea>(true))
+            region = std::max(region, area->Which);
+        for (game::Level* level : world.findAll<game::Level>(true)) {
+            const std::string key = game::keys::SubAreaKey(level->WhichLevel);
+            Prefs::setInt(key, std::max(region, Prefs::getInt(key)));
         }
-        if (bought == 0) {
+        Prefs::setInt(game::keys::Tutorial, 1);
+        if (unlocks.empty()) {
             std::fprintf(stderr, "CafeRenderBench: the game scene has no unlocks to buy\n");
             return false;
         }
@@ -177,10 +197,12 @@ struct CafeStage : RenderStage {
     }
 };
 
-// One game frame per iteration; the time counted is the drawing.
+// One game frame per iteration; the time counted is the drawing. `mesh_parts` counts what the
+// draw calls drew.
 void BM_FullCafeFrame(benchmark::State& state) {
     CafeStage& stage = TakeRenderStage<CafeStage>();
     if (!stage.ready) {
+        ReleaseRenderStage();
         state.SkipWithError("the full cafe could not be set up");
         return;
     }
@@ -204,6 +226,8 @@ void BM_FullCafeFrame(benchmark::State& state) {
     state.counters["fps"] = total > 0 ? frames / total : 0;
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
     state.counters["mesh_parts"] = static_cast<double>(meshes) / frames;
+    // The next run starts from the same cafe, and a benchmark after this one finds no game running.
+    ReleaseRenderStage();
 }
 BENCHMARK(BM_FullCafeFrame)
     ->ArgNames({"shadows", "instancing"})
