@@ -33,6 +33,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +47,31 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 constexpr double kStep = 1.0 / 60.0;
-constexpr double kWarmUpSeconds = 30;  // customers seated, cups and cash on the tables
+constexpr double kWarmUpSeconds = 60;  // customers seated, cups and cash on the tables
+constexpr double kScriptSeconds = 3600;
+
+// The player taps to play, then walks the production round and back to the till, a stop every few
+// seconds, so drinks are made, sold and paid for while the frames are drawn.
+constexpr const char* kRound[] = {
+    "@Harvestable 0.5",
+    "GameplayWorld/MelonDock/ProductionSide/Blender/Hopper 0.6",
+    "GameplayWorld/MelonDock/ProductionSide/Blender/Crank 0.5",
+    "GameplayWorld/MelonDock/ProductionSide/CupStack 0.6",
+    "GameplayWorld/MelonDock/ProductionSide/FillingLoader 0.6",
+    "GameplayWorld/MelonDock/ProductionSide/StrawLoader 0.6",
+    "GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3",
+    "GameplayWorld/MelonDock/CustomerSide/Counter/Shelf/Pad 0.3",
+    "GameplayWorld/MelonDock/CustomerSide/CashPile 0.3",
+};
+constexpr double kStopSeconds = 5;
+
+std::string RoundScript() {
+    std::string script = "0.5 press 360 640\n";
+    size_t stop = 0;
+    for (double at = 1; at < kScriptSeconds; at += kStopSeconds)
+        script += std::to_string(at) + " goto " + kRound[stop++ % std::size(kRound)] + "\n";
+    return script;
+}
 
 // The game as the program runs it headless (every module started, the game scene open), on an
 // off-screen context of its own. A hook just before the window module's, which in a headless run
@@ -70,9 +96,12 @@ struct CafeStage : RenderStage {
                 .string();
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
+        const std::string script = dataDir + "/round.txt";
+        std::ofstream(script) << RoundScript();
         std::string error;
-        options = CommandLine::parse(
-            {"--headless", "--data-dir", dataDir, "--scene", "Scenes/Game", "--seed", "7"}, error);
+        options = CommandLine::parse({"--headless", "--data-dir", dataDir, "--scene", "Scenes/Game", "--seed",
+                                      "7", "--script", script, "--seconds", std::to_string(kScriptSeconds)},
+                                     error);
         if (!options) {
             std::fprintf(stderr, "CafeRenderBench: %s\n", error.c_str());
             return;
