@@ -1,7 +1,7 @@
 // The shipped game scene with every unlock of Melon Dock bought, drawn at 720x1280 through the
 // off-screen GL driver while the cafe plays on the fixed step: frames per second of the drawing
 // alone (the game's own frame is not counted), with and without shadows, and the draw calls a frame
-// takes.
+// takes. `instancing:0` draws every item alone, for comparison.
 
 #include "RenderStage.h"
 
