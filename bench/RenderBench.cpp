@@ -35,8 +35,8 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// One off-screen context and the scene for the whole program.
-struct Stage {
+// One off-screen context and the demo scene.
+struct Stage : RenderStage {
     Window window;
     bool ready = false;
     Stage() {
@@ -66,7 +66,7 @@ struct Stage {
         ready = true;
     }
     // The scene's meshes and textures, then the renderer, then the context.
-    ~Stage() {
+    ~Stage() override {
         World::instance().clear();
         Resources::instance().forget();
         Draw2D::clearTextures();
@@ -75,20 +75,19 @@ struct Stage {
     }
 };
 
-std::unique_ptr<Stage>& StageSlot() {
-    static std::unique_ptr<Stage> stage;
-    return stage;
-}
-
 Stage& TheStage() {
-    if (!StageSlot()) StageSlot() = std::make_unique<Stage>();
-    return *StageSlot();
+    return TakeRenderStage<Stage>();
 }
 
 }  // namespace
 
+std::unique_ptr<RenderStage>& CurrentRenderStage() {
+    static std::unique_ptr<RenderStage> stage;
+    return stage;
+}
+
 void ReleaseRenderStage() {
-    StageSlot().reset();
+    CurrentRenderStage().reset();
 }
 
 namespace {

@@ -50,7 +50,9 @@ namespace platform::gl {
     X(BINDVERTEXARRAY, BindVertexArray)                               \
     X(ENABLEVERTEXATTRIBARRAY, EnableVertexAttribArray)               \
     X(VERTEXATTRIBPOINTER, VertexAttribPointer)                       \
+    X(VERTEXATTRIBDIVISOR, VertexAttribDivisor)                       \
     X(DRAWELEMENTS, DrawElements)                                     \
+    X(DRAWELEMENTSINSTANCED, DrawElementsInstanced)                   \
     X(DRAWARRAYS, DrawArrays)                                         \
     X(CREATESHADER, CreateShader)                                     \
     X(SHADERSOURCE, ShaderSource)                                     \

@@ -23,6 +23,9 @@ struct RenderSettings {
     float shadowDistance = 40;  // shadows are drawn this far from the camera
     int shadowMapSize = 2048;
     int msaaSamples = 4;  // of the screen frame
+    // Copies of one mesh part with one look go in one draw call; off, each is drawn alone (the same
+    // picture, for comparison).
+    bool instancing = true;
 };
 
 class Environment : public Component {

@@ -22,6 +22,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -88,12 +91,10 @@ struct SurfaceUniforms {
 struct LitProgram {
     GLuint id = 0;
     SurfaceUniforms surface;
-    GLint model, normalMatrix, viewProj, unlit, toLight, lightColor, ambientSky, ambientGround;
+    GLint viewProj, unlit, toLight, lightColor, ambientSky, ambientGround;
     GLint shadows, shadowMap, shadowMatrix, shadowTexel, normalBias, shadowStrength, shadowFade;
     void resolve() {
         surface.resolve(id);
-        model = gl::GetUniformLocation(id, "uModel");
-        normalMatrix = gl::GetUniformLocation(id, "uNormalMatrix");
         viewProj = gl::GetUniformLocation(id, "uViewProj");
         unlit = gl::GetUniformLocation(id, "uUnlit");
         toLight = gl::GetUniformLocation(id, "uToLight");
@@ -124,11 +125,8 @@ struct UnlitProgram {
 
 struct DepthProgram {
     GLuint id = 0;
-    GLint model, viewProj;
-    void resolve() {
-        model = gl::GetUniformLocation(id, "uModel");
-        viewProj = gl::GetUniformLocation(id, "uViewProj");
-    }
+    GLint viewProj;
+    void resolve() { viewProj = gl::GetUniformLocation(id, "uViewProj"); }
 };
 
 void SetColor(GLint location, Color c) {
@@ -163,6 +161,59 @@ struct DrawItem {
     uint32_t part;
     float depth;  // along the camera's forward axis
 };
+
+// What one instanced draw shares; its instances are `count` entries of the instance buffer from
+// `first` (before they are laid out: items from `first` of the sorted list).
+struct Batch {
+    const Mesh* mesh;
+    const Material* material;
+    uint32_t part;
+    bool receiveShadows;
+    float depth;
+    uint32_t order;  // the object at `depth`, so equal depths keep one order from frame to frame
+    uint32_t first;
+    uint32_t count;
+};
+
+// One instance as the vertex shaders read it (attributes 4-7 and 8-10).
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+constexpr GLuint kModelAttribute = 4;
+constexpr GLuint kNormalAttribute = 8;
+
+// Materials that look the same draw together even when they are separate copies.
+auto SurfaceKey(const Material& m) {
+    return std::tie(m.color.r, m.color.g, m.color.b, m.color.a, m.pattern, m.patternColor.r, m.patternColor.g,
+                    m.patternColor.b, m.patternColor.a, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+                    m.textureOffset.y, m.transparent, m.unlit);
+}
+bool SurfaceLess(const Material* a, const Material* b) {
+    return a != b && SurfaceKey(*a) < SurfaceKey(*b);
+}
+bool SameSurface(const Material* a, const Material* b) {
+    return a == b || SurfaceKey(*a) == SurfaceKey(*b);
+}
+
+// Items that one instanced draw can take, for sorting and merging; the shadow map needs only the
+// shape.
+bool BatchLess(const DrawItem& a, const DrawItem& b, bool shapeOnly) {
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    if (a.part != b.part) return a.part < b.part;
+    if (shapeOnly) return false;
+    if (a.renderer->receiveShadows != b.renderer->receiveShadows) return b.renderer->receiveShadows;
+    return SurfaceLess(a.material, b.material);
+}
+bool SameBatch(const DrawItem& a, const DrawItem& b, bool shapeOnly) {
+    return a.mesh == b.mesh && a.part == b.part &&
+           (shapeOnly || (a.renderer->receiveShadows == b.renderer->receiveShadows &&
+                          SameSurface(a.material, b.material)));
+}
+
+uint32_t ObjectOrder(const DrawItem& item) {
+    return item.renderer->object().handle().index;
+}
 
 struct UnlitDraw {
     uint32_t first = 0;
@@ -201,6 +252,8 @@ struct Renderer::Impl {
     DepthProgram depth;
     GLuint streamVao = 0, streamVbo = 0;
     size_t streamCapacity = 0;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     std::shared_ptr<RenderTarget> frame;
@@ -208,6 +261,8 @@ struct Renderer::Impl {
 
     // Scratch lists, kept between frames so steady drawing does not allocate.
     std::vector<DrawItem> opaque, transparent, casters;
+    std::vector<Batch> batches;
+    std::vector<InstanceData> instances;
     std::vector<WorldVertex> unlitVertices;
     std::vector<UnlitDraw> unlitDraws;
     std::vector<Vec3> linePoints;
@@ -219,6 +274,9 @@ struct Renderer::Impl {
     bool ensureShadowMap(int size);
     void uploadMesh(const Mesh& mesh);
     void upload(const std::vector<WorldVertex>& vertices);
+    void addBatches(std::vector<DrawItem>& items, bool byDepth, bool shapeOnly);
+    void uploadInstances();
+    void drawBatch(const Batch& batch, RenderStats& stats);
     void setSurface(const SurfaceUniforms& u, const Material& m, Vec3 cameraPos, bool fogOn);
 
     void pass(Camera& camera, GLuint fbo, int width, int height, const RenderPassOptions& options,
@@ -283,6 +341,7 @@ bool Renderer::Impl::build(std::string& error) {
     if (!depth.id) return false;
     depth.resolve();
 
+    gl::GenBuffers(1, &instanceVbo);
     gl::GenVertexArrays(1, &streamVao);
     gl::GenBuffers(1, &streamVbo);
     gl::BindVertexArray(streamVao);
@@ -312,6 +371,7 @@ void Renderer::Impl::release() {
         if (p) gl::DeleteProgram(p);
     if (streamVao) gl::DeleteVertexArrays(1, &streamVao);
     if (streamVbo) gl::DeleteBuffers(1, &streamVbo);
+    if (instanceVbo) gl::DeleteBuffers(1, &instanceVbo);
     if (shadowFbo) gl::DeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) gl::DeleteTextures(1, &shadowTexture);
     frame.reset();
@@ -387,6 +447,11 @@ void Renderer::Impl::uploadMesh(const Mesh& mesh) {
     gl::EnableVertexAttribArray(3);
     gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    // The instance attributes; drawBatch points them into the instance buffer.
+    for (GLuint a = kModelAttribute; a < kNormalAttribute + 3; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                    mesh.indices.data(), GL_STATIC_DRAW);
@@ -405,6 +470,85 @@ void Renderer::Impl::upload(const std::vector<WorldVertex>& vertices) {
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+}
+
+// Groups `items` into batches appended to `batches`, their instances to `instances`. Opaque lists
+// (`byDepth`) draw front to back by each batch's farthest member, so no member is drawn earlier
+// than alone: one lying on a coplanar surface drawn alone (a pad on a floor mark) still wins the
+// depth tie. Transparent lists keep their back-to-front order and merge only neighbours. With instancing
+// off every item is a batch of its own, in the list's order.
+void Renderer::Impl::addBatches(std::vector<DrawItem>& items, bool byDepth, bool shapeOnly) {
+    const bool merge = RenderSettings::instance().instancing;
+    if (merge && byDepth)
+        std::sort(items.begin(), items.end(), [shapeOnly](const DrawItem& a, const DrawItem& b) {
+            if (BatchLess(a, b, shapeOnly)) return true;
+            if (BatchLess(b, a, shapeOnly)) return false;
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return ObjectOrder(a) < ObjectOrder(b);
+        });
+    const size_t start = batches.size();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (merge && batches.size() > start && SameBatch(items[batches.back().first], item, shapeOnly)) {
+            ++batches.back().count;
+            batches.back().depth = item.depth;
+            batches.back().order = ObjectOrder(item);
+            continue;
+        }
+        batches.push_back({item.mesh, item.material, item.part, item.renderer->receiveShadows, item.depth,
+                           ObjectOrder(item), i, 1});
+    }
+    if (merge && byDepth)
+        std::sort(batches.begin() + static_cast<std::ptrdiff_t>(start), batches.end(),
+                  [](const Batch& a, const Batch& b) {
+                      if (a.depth != b.depth) return a.depth < b.depth;
+                      if (a.order != b.order) return a.order < b.order;
+                      return a.part < b.part;
+                  });
+    for (size_t b = start; b < batches.size(); ++b) {
+        Batch& batch = batches[b];
+        const auto first = static_cast<uint32_t>(instances.size());
+        for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const Mat4& model = *items[i].model;
+            InstanceData& d = instances.emplace_back();
+            std::memcpy(d.model, &model[0][0], sizeof d.model);
+            const glm::mat3 normal =
+                shapeOnly ? glm::mat3(1) : glm::transpose(glm::inverse(glm::mat3(model)));
+            std::memcpy(d.normal, &normal[0][0], sizeof d.normal);
+        }
+        batch.first = first;
+    }
+}
+
+void Renderer::Impl::uploadInstances() {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t bytes = instances.size() * sizeof(InstanceData);
+    // Orphaned each time: the driver may still be reading the last pass's instances.
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+void Renderer::Impl::drawBatch(const Batch& batch, RenderStats& stats) {
+    uploadMesh(*batch.mesh);
+    gl::BindVertexArray(batch.mesh->gpu().vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const size_t base = static_cast<size_t>(batch.first) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        gl::VertexAttribPointer(
+            kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl::VertexAttribPointer(
+            kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+    const SubMesh& sm = batch.mesh->subMeshes[batch.part];
+    gl::DrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)),
+        static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::setSurface(const SurfaceUniforms& u, const Material& m, Vec3 cameraPos, bool fogOn) {
@@ -527,17 +671,14 @@ void Renderer::Impl::shadowPass(Camera& camera, const DirectionalLight& light, M
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 2.0f);
+    batches.clear();
+    instances.clear();
+    addBatches(casters, true, true);
+    uploadInstances();
     gl::UseProgram(depth.id);
     SetMatrix(depth.viewProj, shadowMatrix);
-    for (const DrawItem& item : casters) {
-        uploadMesh(*item.mesh);
-        SetMatrix(depth.model, *item.model);
-        gl::BindVertexArray(item.mesh->gpu().vao);
-        const SubMesh& sm = item.mesh->subMeshes[item.part];
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
-        ++stats.drawCalls;
-    }
+    for (const Batch& batch : batches)
+        drawBatch(batch, stats);
     stats.shadowCasters += static_cast<int>(casters.size());
     gl::Disable(GL_POLYGON_OFFSET_FILL);
 }
@@ -753,32 +894,26 @@ void Renderer::Impl::pass(Camera& camera, GLuint fbo, int width, int height, con
     const float fadeEnd = std::max(settings.shadowDistance, 1.0f);
     gl::Uniform2f(lit.shadowFade, fadeEnd * 0.8f, fadeEnd);
 
-    auto drawItems = [&](const std::vector<DrawItem>& items) {
-        const MeshRenderer* current = nullptr;
-        for (const DrawItem& item : items) {
-            uploadMesh(*item.mesh);
-            if (item.renderer != current) {
-                current = item.renderer;
-                SetMatrix(lit.model, *item.model);
-                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(*item.model)));
-                gl::UniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-                gl::Uniform1i(lit.shadows, shadows && item.renderer->receiveShadows ? 1 : 0);
-            }
-            setSurface(lit.surface, *item.material, eye, true);
-            gl::Uniform1i(lit.unlit, item.material->unlit ? 1 : 0);
-            gl::BindVertexArray(item.mesh->gpu().vao);
-            const SubMesh& sm = item.mesh->subMeshes[item.part];
-            gl::DrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(sm.firstIndex) * sizeof(uint32_t)));
-            ++stats.drawCalls;
-            ++stats.meshesDrawn;
+    batches.clear();
+    instances.clear();
+    addBatches(opaque, true, false);
+    const size_t firstTransparent = batches.size();
+    addBatches(transparent, false, false);
+    uploadInstances();
+    for (size_t b = 0; b < batches.size(); ++b) {
+        if (b == firstTransparent) {
+            gl::Enable(GL_BLEND);
+            gl::DepthMask(GL_FALSE);
         }
-    };
-    drawItems(opaque);
+        const Batch& batch = batches[b];
+        gl::Uniform1i(lit.shadows, shadows && batch.receiveShadows ? 1 : 0);
+        setSurface(lit.surface, *batch.material, eye, true);
+        gl::Uniform1i(lit.unlit, batch.material->unlit ? 1 : 0);
+        drawBatch(batch, stats);
+        stats.meshesDrawn += static_cast<int>(batch.count);
+    }
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
-    drawItems(transparent);
 
     // Particles, lines and world-space triangles: unlit, blended, either winding.
     gl::Disable(GL_CULL_FACE);

@@ -9,6 +9,10 @@
 // camera's view; opaque meshes front to back; transparent meshes back to front; particles; lines;
 // Draw2D world-space triangles. Then Draw2D screen-space triangles over the screen frame.
 // Culling: by the camera's mask against each object's layer, and by the view frustum.
+// Copies of one mesh part with the same look (equal material values, the same shadow receiving) go
+// in one instanced draw, so draw calls do not grow with the number of cups or chairs in view: an
+// opaque group is drawn where its farthest member falls in the front-to-back order, transparent
+// neighbours in the back-to-front order merge. The shadow map groups by shape alone.
 
 #include "platform/math/Math.h"
 #include "platform/render/Gl.h"
@@ -25,8 +29,8 @@ class RenderTarget;
 
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;
-    int meshesDrawn = 0;   // mesh parts drawn by cameras
+    int drawCalls = 0;     // GL draws of every pass: one per instanced group, shadow map included
+    int meshesDrawn = 0;   // mesh parts drawn by cameras (instances, not draws)
     int meshesCulled = 0;  // renderers outside a camera's view or mask
     int shadowCasters = 0;
     int particles = 0;
