@@ -261,10 +261,12 @@ void SceneManager::endOfFrame() {
 
 void SceneManager::cancelAll() {
     for (auto& load : loads_) {
-        if (load->reader_) load->reader_->discardBuilt();
+        // A world cleared since the load began took what it had built along (a run that ends during
+        // a held load clears the world before its modules stop).
+        const bool built = load->epoch_ == World::instance().epoch();
+        if (load->reader_ && built) load->reader_->discardBuilt();
         load->reader_.reset();
-        if (load->scene_ && load->epoch_ == World::instance().epoch())
-            World::instance().discardScene(*load->scene_);
+        if (load->scene_ && built) World::instance().discardScene(*load->scene_);
         load->scene_ = nullptr;
         load->failed_ = true;
     }

@@ -106,6 +106,22 @@ TEST_F(SceneLoading, ProgressStopsAtNineTenthsUntilActivationIsAllowed) {
     EXPECT_TRUE(journalHas("player:start"));
 }
 
+TEST_F(SceneLoading, AHeldLoadIsDroppedCleanlyAfterTheWorldWasCleared) {
+    Problems problems;
+    ASSERT_TRUE(SceneManager::instance().loadNow("Game", problems));
+    auto load = SceneManager::instance().loadAsync("Game");
+    load->setAllowActivation(false);
+    step(10);
+    ASSERT_EQ(load->progress(), 0.9f);
+    // As a run that ends on its loading screen does: the world goes first, then the loads.
+    world().clear();
+    SceneManager::instance().cancelAll();
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(world().objectCount(), 0u);
+    step();
+    EXPECT_FALSE(load->isDone());
+}
+
 TEST_F(SceneLoading, ALoadingScreenRoutineSwitchesWhenBothTheBarAndTheLoadAreReady) {
     for (float wait : {0.05f, 1.0f}) {
         SCOPED_TRACE(wait);
