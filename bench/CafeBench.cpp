@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,7 @@ void BM_FullCafeFrame(benchmark::State& state) {
         if (!Check(state, f)) return;
     }
     state.counters["logic_ms_mean"] = f.logicMean;
+    state.counters["logic_cpu_ms_mean"] = f.logicCpuMean;
     state.counters["logic_ms_p99"] = f.logicP99;
     state.counters["logic_ms_max"] = f.logicMax;
     state.counters["realtime_ratio"] = f.realtimeRatio;
@@ -43,13 +45,16 @@ void BM_FullCafeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCafeFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
-// What the customers cost: the mean logic per frame with k lines less that with none, at 4 and 10
-// lines against 1.
+// What the customers cost: the logic per frame with k lines less that with none, at 4 and 10 lines
+// against 1. The share is small next to the rest of the frame, so each cafe is played a few times
+// and its least processor time per frame taken: what other programs do to the wall clock stays out.
 void BM_CafeGrowth(benchmark::State& state) {
+    constexpr int kRepeats = 3;
     struct Run {
         int lines;
         bool customers;
         CafeFigures figures;
+        double cpuMs = 0;
     };
     Run runs[] = {{1, false, {}}, {1, true, {}}, {4, true, {}}, {10, true, {}}};
     for (auto _ : state) {
@@ -57,12 +62,16 @@ void BM_CafeGrowth(benchmark::State& state) {
             CafeOptions options;
             options.lines = run.lines;
             options.customers = run.customers;
-            run.figures = RunCafe(options);
-            if (!Check(state, run.figures)) return;
+            for (int i = 0; i < kRepeats; ++i) {
+                CafeFigures f = RunCafe(options);
+                if (!Check(state, f)) return;
+                if (i == 0 || f.logicCpuMean < run.cpuMs) run.cpuMs = f.logicCpuMean;
+                run.figures = std::move(f);
+            }
         }
     }
-    const double none = runs[0].figures.logicMean;
-    auto share = [none](const Run& r) { return r.figures.logicMean - none; };
+    const double none = runs[0].cpuMs;
+    auto share = [none](const Run& r) { return r.cpuMs - none; };
     const double one = share(runs[1]);
     const double perCustomer = one / runs[1].figures.customersMean;
     state.counters["logic_ms_none"] = none;

@@ -21,6 +21,7 @@
 #include "stations/SlotManager.h"
 #include "workers/UpgradeStat.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,8 @@ struct Probe {
     Wall::time_point frameEnd, renderStart, captureStart;
     double renderSeconds = 0, captureSeconds = 0;
     double measuredWall = 0;
+    double frameEndCpu = 0;
+    double measuredCpu = 0;  // logic only
     uint64_t allocsAtFrameEnd = 0;
     uint64_t measuredAllocs = 0;
     uint64_t scriptAllocs = 0;     // made by the scripted thumb this frame
@@ -85,6 +88,14 @@ struct Probe {
 };
 
 Probe g_probe;
+
+// This thread's processor time: unlike the wall clock, it leaves out what other programs on a busy
+// machine take from the frame.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double Seconds(Wall::time_point from, Wall::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -170,6 +181,9 @@ void EndFrame(Probe& p) {
     const Wall::time_point now = Wall::now();
     const double whole = Seconds(p.frameEnd, now);
     const double logic = whole - p.renderSeconds - p.captureSeconds;
+    const double cpuNow = CpuSeconds();
+    const double cpuLogic = cpuNow - p.frameEndCpu - p.renderSeconds - p.captureSeconds;
+    p.frameEndCpu = cpuNow;
     p.renderSeconds = p.captureSeconds = 0;
     p.frameEnd = now;
     ++p.frame;
@@ -197,6 +211,7 @@ void EndFrame(Probe& p) {
         ++f.frames;
         f.logicMs.push_back(logic * 1000);
         p.measuredWall += whole;
+        p.measuredCpu += cpuLogic;
         if (f.frames % 60 == 1) {
             p.scratch.clear();
             World::instance().findAll(game::TheNpc::staticType(), false, p.scratch);
@@ -262,6 +277,7 @@ public:
 
     bool begin(AppContext&, std::string&) override {
         g_probe.frameEnd = Wall::now();
+        g_probe.frameEndCpu = CpuSeconds();
         g_probe.allocsAtFrameEnd = alloc_counter::Count();
         return true;
     }
@@ -350,6 +366,7 @@ CafeFigures RunCafe(const CafeOptions& options) {
     figures.logicP99 =
         sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
     figures.logicMax = sorted.back();
+    figures.logicCpuMean = g_probe.measuredCpu * 1000 / static_cast<double>(figures.frames);
     figures.realtimeRatio = g_probe.measuredWall > 0 ? options.play / g_probe.measuredWall : 0;
     figures.allocsPerFrame =
         static_cast<double>(g_probe.measuredAllocs) / static_cast<double>(figures.frames - 1);

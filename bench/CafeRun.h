@@ -25,6 +25,7 @@ struct CafeFigures {
     double logicMean = 0;
     double logicP99 = 0;
     double logicMax = 0;
+    double logicCpuMean = 0;          // the same in this thread's processor time
     double realtimeRatio = 0;         // game seconds per wall second, whole frames
     double allocsPerFrame = 0;        // the game's, once warm
     double scriptAllocsPerFrame = 0;  // the scripted thumb's, apart
