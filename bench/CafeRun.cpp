@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -46,21 +47,35 @@ constexpr int kLast = std::numeric_limits<int>::max();
 // Before the preference store commits at the end of the frame.
 constexpr int kBeforeCommit = 50;
 
-// One round of the production side and back to the till, as a player would walk it; each stop has
-// a few seconds before the next begins.
-constexpr const char* kRound[] = {
-    "@Harvestable 0.5",
-    "GameplayWorld/MelonDock/ProductionSide/Blender/Hopper 0.6",
-    "GameplayWorld/MelonDock/ProductionSide/Blender/Crank 0.5",
-    "GameplayWorld/MelonDock/ProductionSide/CupStack 0.6",
-    "GameplayWorld/MelonDock/ProductionSide/FillingLoader 0.6",
-    "GameplayWorld/MelonDock/ProductionSide/StrawLoader 0.6",
-    "GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3",
-    "GameplayWorld/MelonDock/CustomerSide/Counter/Shelf/Pad 0.3",
-    "GameplayWorld/MelonDock/CustomerSide/CashPile 0.3",
-    "GameplayWorld/MelonDock/CustomerSide/Dustbin 0.6",
+// One round of the cafe as a player walks it, from the start point: the melon patch and the back
+// tank, the cup line and the blender, the tray, the counter and the piles. Each step is a script
+// line at its time from the start of the round; every leg is one a goto walks without sticking.
+struct RoundStep {
+    double at;
+    const char* line;
 };
-constexpr double kStopSeconds = 5;
+constexpr RoundStep kRound[] = {
+    {0, "goto GameplayWorld/MelonDock/PlayerStart 0.3"},
+    {4, "joystick 1 0"},
+    {5.1, "joystick 0 1"},
+    {6.9, "goto GameplayWorld/MelonDock/SupplySide/MelonPatch/Plant6 1.9"},
+    {13, "goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3"},
+    {17, "goto GameplayWorld/MelonDock/PlayerStart 0.3"},
+    {21, "goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3"},
+    {25, "goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3"},
+    {27, "goto GameplayWorld/MelonDock/ProductionSide/CrateDelivery/Pad 0.3"},
+    {30, "goto GameplayWorld/MelonDock/ProductionSide/Blender/CrateHolder/Pad 0.3"},
+    {32, "goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3"},
+    {40, "goto GameplayWorld/MelonDock/ProductionSide/FilledCups/Pad 0.3"},
+    {43, "goto GameplayWorld/MelonDock/ProductionSide/StrawLoader/Pad 0.3"},
+    {46, "goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3"},
+    {49, "goto GameplayWorld/MelonDock/PlayerStart 0.3"},
+    {52, "goto GameplayWorld/MelonDock/ProductionSide/OutputTray/Pad 0.3"},
+    {56, "goto GameplayWorld/MelonDock/CustomerSide/Counter/Shelf/Pad 0.3"},
+    {64, "goto GameplayWorld/MelonDock/CustomerSide/CashPile 0.3"},
+    {68, "goto GameplayWorld/MelonDock/CustomerSide/Dustbin 1.5"},
+};
+constexpr double kRoundSeconds = 72;
 
 enum class Stage { Off, Seed, Measure };
 
@@ -298,9 +313,12 @@ ORBIT_MODULE(CafeProbe)
 
 std::string RoundScript(double seconds) {
     std::string script = "0.5 press 360 640\n";
-    double at = 1;
-    for (size_t stop = 0; at < seconds; ++stop, at += kStopSeconds)
-        script += std::to_string(at) + " goto " + kRound[stop % std::size(kRound)] + "\n";
+    char at[32];
+    for (double round = 1; round < seconds; round += kRoundSeconds)
+        for (const RoundStep& step : kRound) {
+            std::snprintf(at, sizeof at, "%.2f ", round + step.at);
+            script += std::string(at) + step.line + "\n";
+        }
     return script;
 }
 
