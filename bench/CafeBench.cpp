@@ -46,10 +46,10 @@ void BM_FullCafeFrame(benchmark::State& state) {
 BENCHMARK(BM_FullCafeFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
 // What the customers cost: the logic per frame with k lines less that with none, at 4 and 10 lines
-// against 1. The share is small next to the rest of the frame, so each cafe is played a few times
+// against 1. The share is small next to the rest of the frame, so each cafe is played five times
 // and its least processor time per frame taken: what other programs do to the wall clock stays out.
 void BM_CafeGrowth(benchmark::State& state) {
-    constexpr int kRepeats = 3;
+    constexpr int kRepeats = 5;
     struct Run {
         int lines;
         bool customers;
