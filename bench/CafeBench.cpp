@@ -58,11 +58,12 @@ void BM_CafeGrowth(benchmark::State& state) {
     };
     Run runs[] = {{1, false, {}}, {1, true, {}}, {4, true, {}}, {10, true, {}}};
     for (auto _ : state) {
-        for (Run& run : runs) {
-            CafeOptions options;
-            options.lines = run.lines;
-            options.customers = run.customers;
-            for (int i = 0; i < kRepeats; ++i) {
+        // Round after round of all four, so that a spell of load on the machine falls on each alike.
+        for (int i = 0; i < kRepeats; ++i) {
+            for (Run& run : runs) {
+                CafeOptions options;
+                options.lines = run.lines;
+                options.customers = run.customers;
                 CafeFigures f = RunCafe(options);
                 if (!Check(state, f)) return;
                 if (i == 0 || f.logicCpuMean < run.cpuMs) run.cpuMs = f.logicCpuMean;
