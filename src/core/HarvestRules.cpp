@@ -18,9 +18,15 @@ bool Locked(const Harvestable& plant) {
 
 // The plants on active objects of `level` (of no level, when it is null) that are not locked away.
 size_t OpenPlantsOf(const Level* level) {
+    // Kept between calls, as the rule runs every second of play.
+    static std::vector<platform::Component*> plants;
+    plants.clear();
+    platform::World::instance().findAll(Harvestable::staticType(), false, plants);
     size_t count = 0;
-    for (const Harvestable* plant : platform::World::instance().findAll<Harvestable>())
+    for (const platform::Component* c : plants) {
+        const auto* plant = static_cast<const Harvestable*>(c);
         if (plant->getComponentInParent<Level>() == level && !Locked(*plant)) ++count;
+    }
     return count;
 }
 
@@ -74,8 +80,9 @@ void RegrowWaiting(std::vector<platform::Ref<Harvestable>>& waiting, const platf
     const size_t threshold = RegrowThreshold(OpenPlantsOf(waiting.front()->getComponentInParent<Level>()));
     if (waiting.size() < threshold) return;
     const platform::Vec3 from = player->position();
-    std::vector<platform::Vec3> positions;
-    positions.reserve(waiting.size());
+    // Kept between calls; a regrow that runs the rule again comes after the last use of it here.
+    static std::vector<platform::Vec3> positions;
+    positions.clear();
     for (const auto& entry : waiting)
         positions.push_back(entry->object().position());
     const int found = PickPlantToRegrow(positions, from, threshold);

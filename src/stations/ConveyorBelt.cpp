@@ -92,9 +92,10 @@ void ConveyorBelt::tick() {
     const float now = platform::Time::time();
     if (TextureMove* surface = Belt.get()) surface->setEnabled(Movetimestamp > now);
     const float reach = kSpeed * platform::Time::deltaTime();
-    // Handing an item over changes Items, so the pass walks a copy and ends there.
-    const std::vector<platform::ObjectRef> pass = Items;
-    for (const platform::ObjectRef& ref : pass) {
+    // Handing an item over changes Items, so the pass walks a copy and ends there; the copy's storage
+    // is kept, so that a belt in use allocates nothing each frame.
+    pass_.assign(Items.begin(), Items.end());
+    for (const platform::ObjectRef& ref : pass_) {
         platform::SceneObject* item = ref.get();
         if (!item) continue;
         TheItem* flight = item->getComponent<TheItem>();

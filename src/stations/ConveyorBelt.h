@@ -59,6 +59,7 @@ private:
     void AtActionSlot(platform::SceneObject& item, TheItem* flight);
     // The end: true when an item was handed over, which ends the pass.
     bool AtEnd(platform::SceneObject& item);
+    std::vector<platform::ObjectRef> pass_;  // the items a tick walks
 };
 
 }  // namespace game

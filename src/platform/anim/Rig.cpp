@@ -117,8 +117,8 @@ void Rig::apply(const Pose& pose) {
         const Pose::Part& offset = pose.parts[i];
         if (offset.set)
             p->setLocalPose(rest_[i].position + offset.offset, rest_[i].rotation * math::Euler(offset.euler));
-        else
-            p->setLocalPose(rest_[i].position, rest_[i].rotation);
+        else if (p->localPosition() != rest_[i].position || p->localRotation() != rest_[i].rotation)
+            p->setLocalPose(rest_[i].position, rest_[i].rotation);  // a part at rest already stays as it is
     }
     // The object itself is left alone unless a pose moves it, so that game code may place it; once a
     // pose has moved it, it goes back to rest when no pose does.

@@ -99,7 +99,10 @@ Quat AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Euler(float x, float y, float z) {
-    return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
+    // The axes are unit already: normalizing them again (three square roots a call, for every posed
+    // bone every frame) would change nothing.
+    return glm::angleAxis(y * kDegToRad, kUp) * glm::angleAxis(x * kDegToRad, kRight) *
+           glm::angleAxis(z * kDegToRad, kForward);
 }
 
 Quat Euler(Vec3 degrees) {

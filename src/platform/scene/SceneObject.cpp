@@ -127,17 +127,25 @@ std::string SceneObject::path() const {
 // --- pose -----------------------------------------------------------------------------------------
 
 void SceneObject::invalidatePose() {
-    ++poseVersion_;
-    ++anyPoseVersion_;
-    // A dirty object's descendants are dirty too: reading any of them first cleans its ancestors.
-    if (worldDirty_) {
-        for (SceneObject* c : children_)
-            c->invalidatePose();
-        return;
-    }
+    // The stamp is the newest of all, and every descendant takes it in when it next cleans its pose:
+    // their versions move too without being visited now.
+    poseStamp_ = ++anyPoseVersion_;
+    markDirty();
+}
+
+void SceneObject::markDirty() {
+    // A dirty object's descendants are dirty too (reading any of them first cleans its ancestors),
+    // so the walk ends at the first that already is: a rig posing bone after bone stays linear.
+    if (worldDirty_) return;
     worldDirty_ = true;
     for (SceneObject* c : children_)
-        c->invalidatePose();
+        c->markDirty();
+}
+
+uint64_t SceneObject::poseVersion() const {
+    // A clean object has taken its ancestors' stamps in with their poses.
+    updateWorld();
+    return poseStamp_;
 }
 
 void SceneObject::updateWorld() const {
@@ -148,6 +156,7 @@ void SceneObject::updateWorld() const {
         localToWorld_ = parent_->localToWorld_ * local;
         worldRotation_ = math::Normalized(parent_->worldRotation_ * localRotation_);
         lossyScale_ = parent_->lossyScale_ * localScale_;
+        poseStamp_ = std::max(poseStamp_, parent_->poseStamp_);
     } else {
         localToWorld_ = local;
         worldRotation_ = localRotation_;

@@ -100,7 +100,7 @@ public:
     Mat4 worldToLocal() const;
     // Changes whenever the world pose changes (also through a parent): lets moving colliders and
     // renderers sync only when needed.
-    uint64_t poseVersion() const { return poseVersion_; }
+    uint64_t poseVersion() const;
     // Changes whenever any object's world pose changes: a system mirroring many poses (the physics
     // world) skips its per-object scan while nothing has moved.
     static uint64_t anyPoseVersion() { return anyPoseVersion_; }
@@ -158,6 +158,7 @@ private:
     SceneObject() = default;
 
     void invalidatePose();
+    void markDirty();
     void updateWorld() const;
     std::vector<SceneObject*>& siblings();
     void setSceneRecursive(Scene* scene);
@@ -181,7 +182,7 @@ private:
     mutable Mat4 localToWorld_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1};
-    uint64_t poseVersion_ = 0;
+    mutable uint64_t poseStamp_ = 0;  // the scene-wide version of the last change to this pose or above it
     static inline uint64_t anyPoseVersion_ = 0;
 };
 

@@ -135,14 +135,41 @@ void World::disable(Component& c) {
     c.onDisable();
 }
 
+namespace {
+
+enum class Step { Create, Enable, Disable, StopRoutines };
+struct Pending {
+    Handle component;
+    Step step;
+};
+
+// The moments a refresh has still to run. A moment may activate other objects, so refreshes nest:
+// each depth has a list of its own, and the lists are kept, so that pooled objects going in and out
+// of play allocate nothing here.
+class PendingList {
+public:
+    PendingList() {
+        if (depth_ == lists_.size()) lists_.push_back(std::make_unique<std::vector<Pending>>());
+        list_ = lists_[depth_++].get();
+        list_->clear();
+    }
+    ~PendingList() { --depth_; }
+    PendingList(const PendingList&) = delete;
+    PendingList& operator=(const PendingList&) = delete;
+    std::vector<Pending>& operator*() { return *list_; }
+
+private:
+    static inline std::vector<std::unique_ptr<std::vector<Pending>>> lists_;
+    static inline size_t depth_ = 0;
+    std::vector<Pending>* list_;
+};
+
+}  // namespace
+
 void World::refreshActivity(SceneObject& root) {
     // First settle every flag of the subtree, then run the moments: a moment may change the tree.
-    enum class Step { Create, Enable, Disable, StopRoutines };
-    struct Pending {
-        Handle component;
-        Step step;
-    };
-    std::vector<Pending> pending;
+    PendingList lease;
+    std::vector<Pending>& pending = *lease;
 
     auto walk = [&](auto&& self, SceneObject& o, bool parentActive) -> void {
         const bool active = o.activeSelf_ && parentActive;
@@ -457,7 +484,10 @@ std::vector<std::pair<std::string, int>> World::activeComponentCounts() const {
 
 void World::runStarts() {
     if (pendingStarts_.empty()) return;
-    std::vector<Handle> starts;
+    // The two lists trade places and are kept, so that components starting late (pooled objects used
+    // for the first time) allocate no list.
+    std::vector<Handle> starts = std::move(spareStarts_);
+    starts.clear();
     starts.swap(pendingStarts_);
     for (Handle h : starts) {
         Component* c = Ref<Component>::fromHandle(h).get();
@@ -470,6 +500,8 @@ void World::runStarts() {
         c->updateTicking();
         c->onStart();
     }
+    starts.clear();
+    spareStarts_ = std::move(starts);
 }
 
 void World::runFixedTicks(float step) {

@@ -117,6 +117,7 @@ private:
     std::vector<Component*> lateTickList_;
     std::vector<Component*> fixedTickList_;
     std::vector<Handle> pendingStarts_;
+    std::vector<Handle> spareStarts_;  // the storage of the list of starts last run
     std::unordered_map<const TypeInfo*, std::vector<Component*>> index_;
 
     std::vector<SceneObject*> destroyQueue_;

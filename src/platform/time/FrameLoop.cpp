@@ -47,9 +47,13 @@ void FrameLoop::removeHook(HookId id) {
 }
 
 void FrameLoop::runPhase(FramePhase phase) {
-    // Copied: a hook may add or remove hooks.
-    for (const Hook& h : std::vector<Hook>(hooks_))
-        if (h.phase == phase) h.run();
+    // Copied: a hook may add or remove hooks. The copy's storage is kept, so that a frame allocates
+    // nothing here once every phase has run.
+    running_.clear();
+    for (const Hook& h : hooks_)
+        if (h.phase == phase) running_.push_back(h.run);
+    for (const std::function<void()>& run : running_)
+        run();
 }
 
 void FrameLoop::reset() {
@@ -79,8 +83,11 @@ void FrameLoop::runFrame(double realDelta) {
     lastSteps_ = steps;
     for (int i = 0; i < steps; ++i) {
         world.runFixedTicks(static_cast<float>(step));
-        for (const Hook& h : std::vector<Hook>(physicsHooks_))
-            h.step(static_cast<float>(step));
+        runningSteps_.clear();
+        for (const Hook& h : physicsHooks_)
+            runningSteps_.push_back(h.step);
+        for (const std::function<void(float)>& run : runningSteps_)
+            run(static_cast<float>(step));
     }
 
     world.runStarts();

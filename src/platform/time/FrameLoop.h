@@ -56,6 +56,8 @@ private:
 
     std::vector<Hook> hooks_;
     std::vector<Hook> physicsHooks_;
+    std::vector<std::function<void()>> running_;  // the hooks of the phase under way
+    std::vector<std::function<void(float)>> runningSteps_;
     HookId nextId_ = 1;
     MainThreadQueue mainThread_;
     double physicsDebt_ = 0;

@@ -13,8 +13,10 @@
 // that component dies even if the routine was started on another one.
 
 #include "platform/scene/Handle.h"
+#include "platform/time/RoutineFrames.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
@@ -46,6 +48,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        static void* operator new(std::size_t size) { return RoutineFrames::take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::give(frame, size);
+        }
     };
     using HandleType = std::coroutine_handle<promise_type>;
 

@@ -41,7 +41,9 @@ void Canvas::roots(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : Enabled())
         if (c->isRoot() && c->object().isLive()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Ties go by the order of making, so the order is total: a plain sort gives the same result and,
+    // unlike a stable one, takes no buffer from the heap every frame.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_ : a->madeOrder_ < b->madeOrder_;
     });
 }

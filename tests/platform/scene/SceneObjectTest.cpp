@@ -66,6 +66,27 @@ TEST_F(Transforms, MovingAParentMovesChildrenAndBumpsTheirPoseVersion) {
     ExpectNear(child->position(), {3, 1, 0});
 }
 
+// Changes above an object that is already waiting to be recomputed do not visit it again; its
+// version must move all the same, and stay put while nothing above it moves.
+TEST_F(Transforms, ADescendantsPoseVersionMovesWithEveryChangeAboveItWhetherReadInBetweenOrNot) {
+    SceneObject* root = make("root");
+    SceneObject* mid = make("mid", root);
+    SceneObject* leaf = make("leaf", mid);
+    const uint64_t start = leaf->poseVersion();
+    root->setPosition({1, 0, 0});
+    mid->setLocalPosition({0, 1, 0});  // the chain below root is dirty already
+    const uint64_t afterBoth = leaf->poseVersion();
+    EXPECT_GT(afterBoth, start);
+    mid->setLocalPosition({0, 2, 0});
+    root->setPosition({2, 0, 0});
+    const uint64_t afterMore = leaf->poseVersion();
+    EXPECT_GT(afterMore, afterBoth);
+    make("elsewhere")->setPosition({5, 0, 0});
+    (void)mid->position();
+    EXPECT_EQ(leaf->poseVersion(), afterMore) << "nothing above the leaf moved";
+    ExpectNear(leaf->position(), {2, 2, 0});
+}
+
 TEST_F(Transforms, TheSceneWidePoseVersionMovesOnlyWithSomePose) {
     SceneObject* o = make("o");
     SceneObject* other = make("other");
