@@ -330,8 +330,10 @@ bool RunProgram(Stage stage, const CafeOptions& options, CafeFigures& figures, c
     g_probe.options = options;
     g_probe.figures = &figures;
     g_probe.scratch.reserve(4096);
-    std::vector<std::string> args = {"--headless", "--data-dir", dir, "--seconds", std::to_string(seconds),
-                                     "--seed",     "7"};
+    // Straight into the game scene: the loading bar would only shift the round's times.
+    std::vector<std::string> args = {
+        "--headless", "--data-dir", dir, "--scene", "Game", "--seconds", std::to_string(seconds),
+        "--seed",     "7"};
     if (!script.empty()) {
         const std::string path = dir + "/round.txt";
         std::ofstream(path) << script;
