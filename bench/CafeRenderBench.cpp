@@ -228,7 +228,7 @@ struct CafeStage : RenderStage {
 
 // One game frame per iteration; the time counted is the drawing. `mesh_parts` counts what the
 // draw calls drew.
-void BM_FullCafeFrame(benchmark::State& state) {
+void BM_FullCafeRender(benchmark::State& state) {
     CafeStage& stage = TakeRenderStage<CafeStage>();
     if (!stage.ready) {
         ReleaseRenderStage();
@@ -258,7 +258,7 @@ void BM_FullCafeFrame(benchmark::State& state) {
     // The next run starts from the same cafe, and a benchmark after this one finds no game running.
     ReleaseRenderStage();
 }
-BENCHMARK(BM_FullCafeFrame)
+BENCHMARK(BM_FullCafeRender)
     ->ArgNames({"shadows", "instancing"})
     ->Args({1, 1})
     ->Args({0, 1})
