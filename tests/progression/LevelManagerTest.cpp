@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 #include "core/UiMan.h"
+#include "meta/TasksMan.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/log/Log.h"
@@ -7,6 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/FrameLoop.h"
 #include "progression/Level.h"
+#include "progression/LevelLock.h"
 #include "progression/LevelManager.h"
 #include "progression/Unlock.h"
 #include "stations/PoolManager.h"
@@ -257,6 +259,13 @@ TEST(ShippedLevels, TheGameSceneSwitchesToEachCafeInPlayAndBack) {
         EXPECT_EQ(World::instance().findAll<Level>(true).size(), 1u);
         EXPECT_EQ(World::instance().findObject("GameplayWorld")->child(0), levels->SpawnedLevel.get());
         EXPECT_EQ(levels->SpawnedLevelComponent()->WhichLevel, index + 1);
+        const game::TasksMan* tasks = gm->tasksMan.get();
+        ASSERT_NE(tasks, nullptr);
+        EXPECT_FALSE(tasks->LevelLocks.empty()) << "the new cafe's locks joined the task list";
+        for (const platform::Ref<game::LevelLock>& lock : tasks->LevelLocks) {
+            ASSERT_TRUE(lock) << "a lock of the replaced cafe stayed in the task list";
+            EXPECT_TRUE(lock->object().isChildOf(*levels->SpawnedLevel.get()));
+        }
     }
     Engine::reset();
 }
