@@ -60,10 +60,14 @@ constexpr RoundStep kRound[] = {
     {5.1, "joystick 0 1"},
     {6.9, "goto GameplayWorld/MelonDock/SupplySide/MelonPatch/Plant6 1.9"},
     {13, "goto GameplayWorld/MelonDock/SupplySide/TankStand/Tank/Pad 0.3"},
-    {17, "goto GameplayWorld/MelonDock/PlayerStart 0.3"},
+    // Back through the gap beside the straw loader: straight lines from the tank side to the cup line
+    // run into the counters at the filling belt.
+    {17, "goto GameplayWorld/MelonDock/ProductionSide/StrawLoader/Pad 0.3"},
+    {18.5, "goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3"},
     {21, "goto GameplayWorld/MelonDock/ProductionSide/CupStack/Pad 0.3"},
     {25, "goto GameplayWorld/MelonDock/ProductionSide/FillingLoader/Pad 0.3"},
-    {27, "goto GameplayWorld/MelonDock/ProductionSide/CrateDelivery/Pad 0.3"},
+    {27, "goto GameplayWorld/MelonDock/ProductionSide/StrawLoader/Pad 0.3"},
+    {28.5, "goto GameplayWorld/MelonDock/ProductionSide/CrateDelivery/Pad 0.3"},
     {30, "goto GameplayWorld/MelonDock/ProductionSide/Blender/CrateHolder/Pad 0.3"},
     {32, "goto GameplayWorld/MelonDock/ProductionSide/Blender/Crank/Pad 0.3"},
     {40, "goto GameplayWorld/MelonDock/ProductionSide/FilledCups/Pad 0.3"},

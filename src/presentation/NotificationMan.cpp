@@ -21,7 +21,7 @@ platform::SceneObject* NotificationMan::CreateNotification(const std::string& De
     const platform::SceneObject* pref = NotificationPref.get();
     platform::SceneObject* parent = SpawnParent.get();
     if (!pref || !parent) return nullptr;
-    platform::SceneObject* panel = platform::World::instance().copy(*pref, parent);
+    platform::SceneObject* panel = Show(keptPanels_, *pref, *parent);
     if (NotificationUi* ui = panel->getComponent<NotificationUi>()) ui->Setup(Details, TheTrans);
     return panel;
 }
@@ -30,9 +30,45 @@ platform::SceneObject* NotificationMan::CreateNotificationTarget(platform::Scene
     const platform::SceneObject* pref = NotificationWorldPref.get();
     platform::SceneObject* parent = WorldUiSpawnParent.get();
     if (!pref || !parent) return nullptr;
-    platform::SceneObject* marker = platform::World::instance().copy(*pref, parent);
+    platform::SceneObject* marker = Show(keptMarkers_, *pref, *parent);
     if (NotificationWorld* world = marker->getComponent<NotificationWorld>()) world->Setup(TheTrans);
     return marker;
+}
+
+void NotificationMan::Retire(platform::SceneObject& shown) {
+    std::vector<platform::ObjectRef>* kept = shown.getComponent<NotificationUi>()      ? &keptPanels_
+                                             : shown.getComponent<NotificationWorld>() ? &keptMarkers_
+                                                                                       : nullptr;
+    if (!kept) {
+        platform::World::instance().destroy(&shown);
+        return;
+    }
+    shown.setActive(false);
+    platform::World::instance().renewHandle(shown);
+    kept->push_back(&shown);
+}
+
+platform::SceneObject* NotificationMan::Show(std::vector<platform::ObjectRef>& kept,
+                                             const platform::SceneObject& pref,
+                                             platform::SceneObject& parent) {
+    while (!kept.empty()) {
+        platform::SceneObject* o = kept.back().get();
+        kept.pop_back();
+        // One taken down with its parent, or kept under a parent no longer used, is not reused.
+        if (!o || o->isDestroyed() || o->parent() != &parent) continue;
+        o->setAsLastSibling();
+        o->setActive(true);
+        return o;
+    }
+    return platform::World::instance().copy(pref, &parent);
+}
+
+void Retire(platform::SceneObject& shown) {
+    GameManager* gm = GameManager::instance.get();
+    if (NotificationMan* maker = gm ? gm->notificationMan.get() : nullptr)
+        maker->Retire(shown);
+    else
+        platform::World::instance().destroy(&shown);
 }
 
 void KeepNotification(platform::ObjectRef& shown, const std::string& Details, platform::SceneObject* TheTrans,

@@ -37,7 +37,7 @@ void NotificationUi::KeepAlive(float TheT) {
 
 void NotificationUi::tick() {
     const float now = platform::Time::time();
-    if (AliveTime < now) platform::World::instance().destroy(&object());
+    if (AliveTime < now) Retire(object());
     if (platform::SceneObject* marker = notworld.get())
         if (NotificationWorld* world = marker->getComponent<NotificationWorld>())
             world->AliveTime = now + kMarkerAfterPanel;

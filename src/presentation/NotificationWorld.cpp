@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
+#include "presentation/NotificationMan.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void NotificationWorld::KeepAlive(float TheT) {
 }
 
 void NotificationWorld::tick() {
-    if (AliveTime < platform::Time::time()) platform::World::instance().destroy(&object());
+    if (AliveTime < platform::Time::time()) Retire(object());
     const platform::SceneObject* target = trans.get();
     const platform::Camera* camera = platform::Camera::main();
     if (!target || !camera) return;

@@ -6,6 +6,8 @@
 #include "platform/time/Clock.h"
 #include "stations/FluidFollow.h"
 
+#include <vector>
+
 namespace game {
 
 ORBIT_REGISTER(FluidFlow)
@@ -20,8 +22,12 @@ void FluidFlow::declare(platform::TypeBuilder<FluidFlow>& t) {
 }
 
 void ShowStream(platform::ParticleSystem& stream, const platform::AssetPtr<platform::Material>& material) {
-    for (platform::ParticleSystem* part :
-         stream.object().getComponentsInChildren<platform::ParticleSystem>()) {
+    // Kept from pour to pour: a pour renews the stream every frame.
+    static std::vector<platform::Component*> parts;
+    parts.clear();
+    stream.object().getComponentsInChildren(platform::ParticleSystem::staticType(), false, parts);
+    for (platform::Component* c : parts) {
+        auto* part = static_cast<platform::ParticleSystem*>(c);
         part->material = material;
         part->trailMaterial = material;
     }

@@ -31,9 +31,12 @@ void FluidFollow::tick() {
     if (!drop) return;
     drop->setPosition(object().position());
     drop->setActive(true);
-    if (TheMat)
-        for (platform::MeshRenderer* renderer : drop->getComponentsInChildren<platform::MeshRenderer>())
-            renderer->setSharedMaterial(TheMat);
+    if (TheMat) {
+        renderers_.clear();
+        drop->getComponentsInChildren(platform::MeshRenderer::staticType(), false, renderers_);
+        for (platform::Component* renderer : renderers_)
+            static_cast<platform::MeshRenderer*>(renderer)->setSharedMaterial(TheMat);
+    }
     pools->MoveObj(drop, targets, duration, Finaltarget, VectorArc, MinDist);
 }
 

@@ -27,6 +27,9 @@ public:
     float VectorArc = 0;  // units of lift per step of the hop
     bool Activated = false;
     platform::AssetPtr<platform::Material> TheMat;
+
+private:
+    std::vector<platform::Component*> renderers_;  // scratch: a drop's renderers, every drop
 };
 
 }  // namespace game

@@ -119,6 +119,46 @@ TEST_F(NotificationTest, AStationExtendingEveryFrameKeepsOnePanelUntilHalfASecon
     EXPECT_EQ(LivePanels(), 0u);
 }
 
+TEST_F(NotificationTest, AnExpiredPanelAndMarkerAreReusedForTheNextNotificationAndOldHoldersSeeThemGone) {
+    SceneObject* first = man->CreateNotification("STUCK", anchor);
+    SceneObject* firstMarker = &MarkerOf(first)->object();
+    ObjectRef heldPanel = first, heldMarker = firstMarker;
+    step(200);  // past the panel's three seconds and its marker's fifth after
+    ASSERT_FALSE(heldPanel) << "whoever kept the panel sees it gone";
+    ASSERT_FALSE(heldMarker);
+    EXPECT_EQ(LivePanels(), 0u);
+    EXPECT_FALSE(first->activeSelf()) << "kept switched off, not shown";
+
+    SceneObject* later = make("Other", man->SpawnParent.get());
+    anchor->setPosition({1, 0, 10});
+    SceneObject* second = man->CreateNotification("COLLECT CASH", anchor);
+    EXPECT_EQ(second, first) << "the expired panel is shown again, not copied anew";
+    EXPECT_EQ(&MarkerOf(second)->object(), firstMarker);
+    EXPECT_TRUE(second->activeInHierarchy());
+    EXPECT_EQ(second->getComponent<NotificationUi>()->DetailsText->text(), "COLLECT CASH");
+    EXPECT_EQ(man->SpawnParent->children().back(), second) << "last in the area, as a new one would be";
+    EXPECT_EQ(man->SpawnParent->children().front(), later);
+    EXPECT_FALSE(heldPanel) << "the old holder does not get the new notification";
+    EXPECT_EQ(LivePanels(), 1u);
+
+    // The reused one lives its own three seconds and goes as a new one would.
+    const float shown = Time::time();
+    ObjectRef panel = second;
+    float gone = -1;
+    for (int frame = 0; frame < 300 && gone < 0; ++frame) {
+        step();
+        if (!panel) gone = Time::time();
+    }
+    EXPECT_NEAR(gone - shown, 3.0f, 1.5f / 60.0f);
+
+    // Two at once: one kept panel is there, the second is a new copy.
+    SceneObject* a = man->CreateNotification("Max", anchor);
+    SceneObject* b = man->CreateNotification("STUCK", anchor);
+    EXPECT_EQ(a, first);
+    EXPECT_NE(b, first);
+    EXPECT_EQ(LivePanels(), 2u);
+}
+
 TEST_F(NotificationTest, MarkersStayTenPixelsInsideTheSafeArea) {
     Screen::setSafeArea({0, 0, 600, 1000});
     SceneObject* panel = man->CreateNotification("Max", anchor);

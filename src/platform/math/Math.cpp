@@ -65,16 +65,6 @@ float SqrLength(Vec3 v) {
     return glm::dot(v, v);
 }
 
-Vec3 Normalized(Vec3 v) {
-    float len = glm::length(v);
-    return len > kEpsilon ? v / len : Vec3{0};
-}
-
-Vec2 Normalized(Vec2 v) {
-    float len = glm::length(v);
-    return len > kEpsilon ? v / len : Vec2{0};
-}
-
 int RoundToInt(float v) {
     // nearbyint follows the current rounding mode, which is round-half-even unless someone changed it.
     return static_cast<int>(std::nearbyint(v));
@@ -138,11 +128,6 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     r = glm::normalize(r);
     Vec3 u = glm::cross(f, r);
     return Normalized(glm::quat_cast(glm::mat3(r, u, f)));
-}
-
-Quat Normalized(Quat q) {
-    float len = glm::length(q);
-    return len > 1e-12f ? q / len : kIdentity;
 }
 
 Quat Slerp(Quat a, Quat b, float t) {

@@ -55,8 +55,15 @@ float Distance(Vec3 a, Vec3 b);
 float Distance(Vec2 a, Vec2 b);
 float Length(Vec3 v);
 float SqrLength(Vec3 v);
-Vec3 Normalized(Vec3 v);  // zero stays zero
-Vec2 Normalized(Vec2 v);
+// Inline: every pose written and every bone posed goes through these, many times a frame.
+inline Vec3 Normalized(Vec3 v) {  // zero stays zero
+    const float len = glm::length(v);
+    return len > kEpsilon ? v / len : Vec3{0};
+}
+inline Vec2 Normalized(Vec2 v) {
+    const float len = glm::length(v);
+    return len > kEpsilon ? v / len : Vec2{0};
+}
 
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int RoundToInt(float v);
@@ -75,7 +82,10 @@ Quat AngleAxis(float degrees, Vec3 axis);
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3{0, 1, 0});
 // Spherical interpolation along the shortest arc; t clamped to 0..1, target normalised first.
 Quat Slerp(Quat a, Quat b, float t);
-Quat Normalized(Quat q);
+inline Quat Normalized(Quat q) {
+    const float len = glm::length(q);
+    return len > 1e-12f ? q / len : kIdentity;
+}
 float Angle(Quat a, Quat b);  // degrees between two rotations
 Vec3 Rotate(Quat q, Vec3 v);
 

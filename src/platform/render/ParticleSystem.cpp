@@ -47,6 +47,22 @@ void ParticleSystem::declare(TypeBuilder<ParticleSystem>& t) {
 void ParticleSystem::onCreate() {
     random_.seed(seed != 0 ? static_cast<uint64_t>(seed)
                            : static_cast<uint64_t>(Random::instance().range(1, INT_MAX)));
+    reserveForPeak();
+}
+
+void ParticleSystem::reserveForPeak() {
+    const float longest = std::max({lifetime.x, lifetime.y, 1e-3f});
+    int burst = 0;
+    for (const ParticleBurst& b : bursts)
+        burst += std::max(0, b.count);
+    // Cycles whose particles can still be alive together, each with its bursts, plus the steady
+    // rate over the longest life (and the one a fractional debt can add).
+    const float cycle = std::max(duration, 1e-3f);
+    const float cycles = looping ? std::ceil(longest / cycle) + 1 : 1;
+    const float peak = std::max(emissionRate, 0.0f) * longest + 2 + static_cast<float>(burst) * cycles;
+    const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    particles_.reserve(std::min(cap, static_cast<size_t>(std::min(peak, static_cast<float>(cap)))));
+    burstFired_.reserve(bursts.size());
 }
 
 void ParticleSystem::onEnable() {
@@ -68,6 +84,7 @@ void ParticleSystem::play() {
     emitting_ = true;
     cycleTime_ = 0;
     emitDebt_ = 0;
+    reserveForPeak();
     burstFired_.assign(bursts.size(), 0);
 }
 

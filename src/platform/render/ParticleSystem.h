@@ -112,6 +112,9 @@ private:
     static constexpr float kTimeSlack = 1e-4f;
 
     void spawn();
+    // Room for as many particles as the emitter can have alive at once, so that emitting does not
+    // grow the buffers in play.
+    void reserveForPeak();
     // Fires the bursts of this cycle due by `upTo` that have not fired yet.
     void fireBursts(float upTo);
 

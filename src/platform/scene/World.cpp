@@ -338,6 +338,11 @@ void World::markDestroyed(SceneObject& object) {
         markDestroyed(*child);
 }
 
+void World::renewHandle(SceneObject& object) {
+    detail::g_objectSlots.release(object.handle_);
+    object.handle_ = detail::g_objectSlots.acquire(&object);
+}
+
 void World::destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
     markDestroyed(*object);

@@ -52,6 +52,10 @@ public:
     // The same into an explicit scene (null: outside every scene), for the loader.
     SceneObject* copyInto(const SceneObject& original, Scene* scene, SceneObject* parent);
 
+    // A new handle for the object: references to it taken before go empty, as if it had gone, while
+    // the object and its components stay as they are. For pools that hand out the same object again.
+    void renewHandle(SceneObject& object);
+
     // Marked at once (no more ticks, routines end, delayed calls dropped), freed at the end of the frame.
     void destroy(SceneObject* object);
     void destroy(Component* component);

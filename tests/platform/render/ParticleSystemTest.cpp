@@ -133,6 +133,43 @@ TEST_F(Particles, BurstsFireOncePerCycleAndRespectTheCap) {
     EXPECT_EQ(ps->particleCount(), 27);
 }
 
+TEST_F(Particles, TheBufferHoldsTheBusiestMomentWithoutMovingOnceEmittingStarts) {
+    struct Case {
+        const char* what;
+        float rate;
+        std::vector<ParticleBurst> bursts;
+        Vec2 lifetime;
+        float duration;
+        int cap;
+    };
+    const Case cases[] = {
+        {"a steady stream", 30, {}, {1, 2}, 5, 200},
+        {"bursts outliving their cycle", 0, {{0, 10}, {0.25f, 7}}, {2.5f, 3}, 1, 200},
+        {"a stream with a burst", 12, {{0.1f, 20}}, {0.5f, 1.5f}, 2, 200},
+        {"a cap below the peak", 50, {{0, 40}}, {2, 2}, 1, 25},
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* ps = system(false);
+        ps->emissionRate = c.rate;
+        ps->bursts = c.bursts;
+        ps->lifetime = c.lifetime;
+        ps->duration = c.duration;
+        ps->maxParticles = c.cap;
+        ps->play();
+        const Particle* buffer = ps->particles().data();
+        ASSERT_NE(buffer, nullptr) << c.what << ": room is made before the first particle";
+        int busiest = 0;
+        for (int frame = 0; frame < 480; ++frame) {
+            step(1);
+            busiest = std::max(busiest, ps->particleCount());
+            ASSERT_EQ(ps->particles().data(), buffer) << c.what << ": moved in frame " << frame;
+        }
+        EXPECT_LE(busiest, c.cap) << c.what;
+        EXPECT_GT(busiest, c.cap / 10) << c.what << ": the case keeps the emitter busy";
+        World::instance().destroy(&ps->object());
+    }
+}
+
 TEST_F(Particles, TheSameSeedGivesTheSameParticles) {
     ParticleSystem* a = system(true, 11);
     ParticleSystem* b = system(true, 11);

@@ -33,6 +33,23 @@ TEST_F(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
     EXPECT_EQ(ObjectRef(fresh)->name(), "second");
 }
 
+TEST_F(Handles, ARenewedHandleEmptiesOldReferencesButLeavesTheObjectAndItsParts) {
+    SceneObject* o = make("pooled");
+    ObjectRef child = make("child", o);
+    Ref<Marker> part = o->addComponent<Marker>();
+    ObjectRef before = o;
+    world().renewHandle(*o);
+    EXPECT_FALSE(before) << "a holder from before sees it gone";
+    EXPECT_EQ(ObjectRef(o).get(), o) << "a reference taken now finds it";
+    EXPECT_EQ(o->ref().get(), o);
+    EXPECT_EQ(part.get(), o->getComponent<Marker>()) << "its components keep their handles";
+    EXPECT_EQ(child->parent(), o);
+    step();
+    EXPECT_FALSE(o->isDestroyed());
+    EXPECT_FALSE(before);
+    EXPECT_EQ(world().findObject("pooled"), o);
+}
+
 TEST_F(Handles, DestroyingAParentEmptiesTheWholeSubtree) {
     SceneObject* root = make("root");
     ObjectRef child = make("child", root);
