@@ -12,6 +12,10 @@
 #include "stations/SlotOwner.h"
 #include "stations/Tank.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace game {
 
 ORBIT_REGISTER(PoolManager)
@@ -30,6 +34,13 @@ void PoolManager::declare(platform::TypeBuilder<PoolManager>& t) {
     t.field("CarCratePref", &PoolManager::CarCratePref);
     t.field("NpcCarPref", &PoolManager::NpcCarPref);
     t.field("IceCreamPref", &PoolManager::IceCreamPref);
+    t.field("NpcStock", &PoolManager::NpcStock);
+    t.field("CashStock", &PoolManager::CashStock);
+    t.field("CupStock", &PoolManager::CupStock);
+    t.field("CrateStock", &PoolManager::CrateStock);
+    t.field("SpecialCrateStock", &PoolManager::SpecialCrateStock);
+    t.field("CarCrateStock", &PoolManager::CarCrateStock);
+    t.field("IceCreamStock", &PoolManager::IceCreamStock);
     t.field("NpcPool", &PoolManager::NpcPool);
     t.field("NpcCarPool", &PoolManager::NpcCarPool);
     t.field("CashPools", &PoolManager::CashPools);
@@ -91,6 +102,39 @@ void PoolManager::onStart() {
             pool->push_back(copy->ref());
         }
     }
+    Stock();
+}
+
+void PoolManager::Stock() {
+    platform::World& world = platform::World::instance();
+    // Copied under a switched-off shelf, no moment of a stocked object runs now (nothing is drawn
+    // from the game's random stream, nothing registers anywhere): it is created, enabled and started
+    // when play first switches it on, as a new copy would be. Off the shelf it waits switched off
+    // under the pools, as a returned entry does.
+    platform::SceneObject* shelf = world.createObject("Stock", &object());
+    shelf->setActive(false);
+    const std::pair<const platform::ObjectRef*, std::vector<platform::ObjectRef>*> pools[] = {
+        {&NpcPref, &NpcPool},
+        {&CashPref, &CashPools},
+        {&CupPref, &CupPools},
+        {&CratePref, &CratePools},
+        {&SpecialCratePref, &SpecialCratePools},
+        {&CarCratePref, &CarCratePools},
+        {&IceCreamPref, &IceCreamPools}};
+    const int counts[] = {NpcStock,          CashStock,     CupStock,     CrateStock,
+                          SpecialCrateStock, CarCrateStock, IceCreamStock};
+    for (size_t p = 0; p < std::size(pools); ++p) {
+        const auto [pref, pool] = pools[p];
+        if (!*pref) continue;
+        pool->reserve(pool->size() + static_cast<size_t>(std::max(counts[p], 0)));
+        for (int i = 0; i < counts[p]; ++i) {
+            platform::SceneObject* copy = world.copy(**pref, shelf);
+            copy->setActive(false);
+            copy->setParent(&object(), false);
+            pool->push_back(copy->ref());
+        }
+    }
+    world.destroy(shelf);
 }
 
 platform::SceneObject* PoolManager::GetCash(platform::SceneObject* Parent) {

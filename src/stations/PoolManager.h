@@ -3,6 +3,8 @@
 // Every frequent object of the game comes from here and goes back by being switched off: an object
 // is in use while its own active flag is on. The growing pools make a new copy of their template when
 // nothing is free and never shrink; the two effect pools are filled once at start and never grow.
+// A growing pool may be stocked at start with copies of its template, switched off like returned
+// entries, so that a busy cafe takes from stock instead of copying templates in play.
 // A reused object comes back inactive (customers and cars excepted): the caller places it and then
 // switches it on. A new copy comes in the active state of its template.
 
@@ -71,6 +73,15 @@ public:
     platform::ObjectRef CarCratePref;
     platform::ObjectRef NpcCarPref;
     platform::ObjectRef IceCreamPref;
+    // Copies made at start for the growing pools (customers, cash bundles, cups, crates of both
+    // kinds, packs and scoops).
+    int NpcStock = 0;
+    int CashStock = 0;
+    int CupStock = 0;
+    int CrateStock = 0;
+    int SpecialCrateStock = 0;
+    int CarCrateStock = 0;
+    int IceCreamStock = 0;
     std::vector<platform::ObjectRef> NpcPool;
     std::vector<platform::ObjectRef> NpcCarPool;
     std::vector<platform::ObjectRef> CashPools;
@@ -82,6 +93,7 @@ public:
     std::vector<platform::ObjectRef> IceCreamPools;
 
 private:
+    void Stock();
     platform::SceneObject* GetCrateFrom(std::vector<platform::ObjectRef>& pool,
                                         const platform::ObjectRef& pref, platform::SceneObject* Parent);
     platform::Routine _MoveObj(platform::ObjectRef Which, std::vector<platform::ObjectRef> targets,

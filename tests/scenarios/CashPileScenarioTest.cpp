@@ -16,13 +16,17 @@ namespace {
 // sixth child of the cafe.
 constexpr const char* kPileKey = "1_5_6__SavedSlots_CashPile6";
 constexpr int kPlaces = 24;
+// The cash pool starts stocked with this many switched-off bundles (the game scene's CashStock); the
+// report counts them in the pool's size, and bundles in play in its active count.
+constexpr int kCashStock = 90;
 
 TEST(CashPileScenario, AFreshCafeHasAnEmptyCashPileBesideItsCounter) {
     auto run = RunGame({"--seconds", "6"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // The second table, with its pile, waits to be bought.
     EXPECT_EQ(run.report["components"]["CashStack"], 2) << "the counter's pile and one by the first table";
-    EXPECT_EQ(run.report["pools"]["Cash"]["size"], 0);
+    EXPECT_EQ(run.report["pools"]["Cash"]["size"], kCashStock);
+    EXPECT_EQ(run.report["pools"]["Cash"]["active"], 0);
     EXPECT_FALSE(run.report["prefs"].contains(kPileKey));
 }
 
@@ -41,7 +45,7 @@ TEST(CashPileScenario, SavedBundlesComeBackInThePileAfterEachRestartUpToItsPlace
                 {}, "5.5 press 360 640\n6.0 goto GameplayWorld/MelonDock/CustomerSide/CashPile 2.6\n", dir);
             ASSERT_EQ(run.exitCode, 0) << run.output;
             const auto& r = run.report;
-            EXPECT_EQ(r["pools"]["Cash"]["size"], c.shown);
+            EXPECT_EQ(r["pools"]["Cash"]["size"], kCashStock) << "restored from stock";
             EXPECT_EQ(r["pools"]["Cash"]["active"], c.shown);
             EXPECT_EQ(r["components"]["TheCash"], c.shown);
             EXPECT_EQ(r["prefs"][kPileKey]["value"], c.saved) << "restoring does not rewrite the count";

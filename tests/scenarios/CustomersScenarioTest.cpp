@@ -19,9 +19,11 @@ TEST(CustomersScenario, TheLineFillsItsSixPlacesAndLeaversAreReusedFromThePool) 
     auto late = RunGame({"--seconds", "125"});
     ASSERT_EQ(late.exitCode, 0) << late.output;
     const auto& pool = late.report["pools"]["Customer"];
-    // A head gives up every 15 s or so, so well over nine customers have come by two minutes.
-    EXPECT_LE(pool["size"].get<int>(), 9);
-    EXPECT_GE(pool["size"].get<int>(), 7) << "someone was walking out while the line stayed full";
+    // The pool starts stocked with twelve switched-off customers (the game scene's NpcStock), which
+    // the report counts in its size. A head gives up every 15 s or so, so more than twelve customers
+    // have come by two minutes: a pool still at its stock took leavers back.
+    EXPECT_EQ(pool["size"], 12);
+    EXPECT_EQ(pool["active"], late.report["components"].value("TheNpc", 0));
     EXPECT_GE(late.report["components"].value("TheNpc", 0), 6);
 }
 

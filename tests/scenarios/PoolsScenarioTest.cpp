@@ -18,6 +18,9 @@ constexpr const char* kTrayKey = "1_7_3__SavedSlots_OutputTray3";
 // The stack of fresh cups beside it, the sixth child, which a spawner fills once a second from the
 // first second on.
 constexpr const char* kCupStackKey = "1_7_5__SavedSlots_CupStack5";
+// The cup pool starts stocked with this many switched-off cups (the game scene's CupStock); the report
+// counts them in the pool's size, and cups in play in its active count.
+constexpr int kCupStock = 26;
 
 TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
     // Before the cup stack's first cup.
@@ -31,7 +34,8 @@ TEST(PoolsScenario, AFreshCafeHasEveryPoolTheTrayAndTheDustbinAndNoCupsYet) {
         EXPECT_EQ(pools[fixed]["size"], 20) << fixed;
         EXPECT_EQ(pools[fixed]["active"], 0) << fixed;
     }
-    EXPECT_EQ(pools["Cup"]["size"], 0);
+    EXPECT_EQ(pools["Cup"]["size"], kCupStock);
+    EXPECT_EQ(pools["Cup"]["active"], 0);
     const auto& components = run.report["components"];
     // The tray, the cash pile, the blender's used-crates stack, the walk-in line, the two belts, the
     // cup stack, the filled-cup table, the crate delivery, and the first table's seats and pile (the
@@ -63,10 +67,10 @@ TEST(PoolsScenario, CupsSavedOnTheTrayComeBackFromTheCupPoolUpToItsNinePlaces) {
         // on its way in.
         const int stacked =
             r["prefs"].contains(kCupStackKey) ? r["prefs"][kCupStackKey]["value"].get<int>() : 0;
-        const int cups = r["pools"]["Cup"]["size"].get<int>();
+        const int cups = r["pools"]["Cup"]["active"].get<int>();
         EXPECT_GE(cups - stacked, c.shown);
         EXPECT_LE(cups - stacked, c.shown + 1);
-        EXPECT_EQ(r["pools"]["Cup"]["active"], cups);
+        EXPECT_EQ(r["pools"]["Cup"]["size"], kCupStock) << "restored from stock";
         EXPECT_EQ(r["components"]["Cup"], cups);
         const auto& p = r["player"]["position"];
         EXPECT_LE(std::hypot(p[0].get<double>() + 7, p[2].get<double>() - 1.5), 2.2)

@@ -1,7 +1,13 @@
-// Object pools: what a reused entry looks like, when a pool grows, the fixed effect pools, the shared
-// tray pool, and the hop that sends a drop to its end and back into its pool.
+// Object pools: what a reused entry looks like, when a pool grows, the stock made at start, the fixed
+// effect pools, the shared tray pool, and the hop that sends a drop to its end and back into its pool.
 
 #include "stations/StationFixture.h"
+#include "support/Recorder.h"
+
+#include "platform/math/Random.h"
+#include "presentation/RandomObj.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -36,6 +42,110 @@ TEST_F(Pools, AFreeEntryIsHandedOutUntilItIsSwitchedOnThenThePoolGrows) {
     EXPECT_TRUE(grown->activeSelf()) << "a new copy comes in the state of its template";
     EXPECT_EQ(grown->parent(), pile);
     EXPECT_EQ(pools->CashPools.size(), 2u);
+}
+
+// A template that notes its moments and draws from the game's random stream when it is switched on.
+SceneObject* Noted(const std::string& name, SceneObject* base) {
+    auto* notes = base->addComponent<testing_support::Recorder>();
+    notes->tag = name;
+    auto* look = base->addComponent<game::RandomObj>();
+    look->rands.push_back({});
+    look->rands.back().TheObj = world().createObjectIn(&world().templates(), "Look", base);
+    return base;
+}
+
+TEST_F(Pools, AStockedPoolHandsOutItsStockWithoutCopyingThenGrows) {
+    using game::PoolManager;
+    struct Case {
+        const char* name;
+        ObjectRef PoolManager::*pref;
+        int PoolManager::*stock;
+        std::vector<ObjectRef> PoolManager::*entries;
+        SceneObject* (*get)(PoolManager&, SceneObject*);
+        bool comesOn;  // customers come back switched on
+    };
+    const Case cases[] = {
+        {"cash", &PoolManager::CashPref, &PoolManager::CashStock, &PoolManager::CashPools,
+         [](PoolManager& p, SceneObject* at) { return p.GetCash(at); }, false},
+        {"cup", &PoolManager::CupPref, &PoolManager::CupStock, &PoolManager::CupPools,
+         [](PoolManager& p, SceneObject* at) { return p.GetCup(at); }, false},
+        {"crate", &PoolManager::CratePref, &PoolManager::CrateStock, &PoolManager::CratePools,
+         [](PoolManager& p, SceneObject* at) { return p.GetCrate(at); }, false},
+        {"pack", &PoolManager::CarCratePref, &PoolManager::CarCrateStock, &PoolManager::CarCratePools,
+         [](PoolManager& p, SceneObject* at) { return p.GetCarCrate(at); }, false},
+        {"customer", &PoolManager::NpcPref, &PoolManager::NpcStock, &PoolManager::NpcPool,
+         [](PoolManager& p, SceneObject* at) { return p.GetNpc(at); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Recorder::journal().clear();
+        SceneObject* base = std::string(c.name) == "cup"     ? CupTemplate()
+                            : std::string(c.name) == "crate" ? CrateTemplate(2)
+                                                             : Template(c.name);
+        auto* stocked = make(std::string("Pools-") + c.name)->addComponent<PoolManager>();
+        stocked->*c.pref = Noted(c.name, base);
+        stocked->*c.stock = 2;
+        Random::instance().seed(11);
+        step();
+        const int drawn = Random::instance().range(0, 1 << 30);
+        Random::instance().seed(11);
+        EXPECT_EQ(Random::instance().range(0, 1 << 30), drawn) << "stocking draws nothing";
+        EXPECT_TRUE(testing_support::Recorder::journal().empty()) << "no moment of the stock has run";
+
+        const std::vector<ObjectRef>& entries = stocked->*c.entries;
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(stocked->object().childCount(), 2u) << "the stock waits right under the pools";
+        std::vector<SceneObject*> stock;
+        for (const ObjectRef& entry : entries) {
+            EXPECT_FALSE(entry->activeSelf());
+            EXPECT_EQ(entry->parent(), &stocked->object());
+            stock.push_back(entry.get());
+        }
+        EXPECT_TRUE(world().findAll<testing_support::Recorder>().empty()) << "none is seen in play";
+
+        SceneObject* table = make("Table");
+        const size_t objects = world().objectCount();
+        for (SceneObject* expected : stock) {
+            SceneObject* taken = c.get(*stocked, table);
+            ASSERT_EQ(taken, expected);
+            EXPECT_EQ(taken->activeSelf(), c.comesOn) << "as a returned entry comes back";
+            EXPECT_EQ(taken->parent(), table);
+            taken->setActive(true);
+        }
+        EXPECT_EQ(world().objectCount(), objects) << "taken from stock, nothing copied";
+        step();
+        const auto& journal = testing_support::Recorder::journal();
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(c.name) + ":start"), 2)
+            << "switched on, a stocked entry starts as a new copy does";
+
+        SceneObject* grown = c.get(*stocked, table);
+        ASSERT_NE(grown, nullptr);
+        EXPECT_EQ(std::find(stock.begin(), stock.end(), grown), stock.end());
+        EXPECT_GT(world().objectCount(), objects) << "out of stock, the pool grows";
+        EXPECT_EQ(entries.size(), 3u);
+        // What this case put in play goes, so that the next case's journal is its own.
+        world().destroy(table);
+        world().destroy(&stocked->object());
+        step();
+    }
+}
+
+TEST_F(Pools, AStockedEntryLooksLikeAReturnedOneToTheScoopPool) {
+    pools->IceCreamPref = Noted("scoop", Template("Scoop"));
+    pools->IceCreamStock = 1;
+    step();
+    ASSERT_EQ(pools->IceCreamPools.size(), 1u);
+    SceneObject* stocked = pools->IceCreamPools[0].get();
+    SceneObject* scoop = pools->GetIceCreamPref();
+    EXPECT_EQ(scoop, stocked);
+    EXPECT_FALSE(scoop->activeSelf());
+    EXPECT_EQ(scoop->parent(), &pools->object()) << "where a new scoop would be made";
+    for (const auto& [type, count] : world().activeComponentCounts())
+        EXPECT_NE(type, "Recorder") << "an entry waiting in stock is not counted in play";
+    scoop->setActive(true);
+    scoop->setActive(false);
+    EXPECT_EQ(pools->GetIceCreamPref(), scoop) << "returned, it is the same entry again";
+    EXPECT_EQ(pools->IceCreamPools.size(), 1u);
 }
 
 TEST_F(Pools, DestroyedEntriesArePassedOverAndDroppedFromTheList) {
