@@ -16,6 +16,15 @@ void Emotion::declare(platform::TypeBuilder<Emotion>& t) {
     t.op("StopEmotions", &Emotion::StopEmotions);
 }
 
+void Emotion::onCreate() {
+    // The effects stay switched off, so not created, until their first showing; their room is made
+    // with the icon display's own creation instead of in that frame.
+    for (const EmotionData& entry : TheData)
+        if (platform::SceneObject* obj = entry.Obj.get())
+            if (platform::ParticleSystem* effect = obj->getComponent<platform::ParticleSystem>())
+                effect->reserveForPeak();
+}
+
 void Emotion::ShowEmotion(TheEmotion emotion) {
     for (const EmotionData& entry : TheData) {
         platform::SceneObject* obj = entry.Obj.get();

@@ -29,6 +29,8 @@ public:
     void ShowEmotion(TheEmotion emotion);
     void StopEmotions();
 
+    void onCreate() override;
+
     std::vector<EmotionData> TheData;  // several entries may name one emotion
 };
 

@@ -106,15 +106,17 @@ public:
     float trailLength = 0;                    // seconds of motion each particle's streak covers
     int seed = 0;                             // 0: drawn from the game's generator
 
+    // Room for as many particles as the emitter can have alive at once, so that emitting does not
+    // grow the buffers in play. Made on creation and on play; an owner that keeps the emitter switched
+    // off until it first shows (a creation then, in the middle of play) may make it earlier.
+    void reserveForPeak();
+
 private:
     // Frame deltas are floats summed up: a burst or the end of a cycle due within this much of the
     // cycle time counts as reached, so a burst at 0.5 s fires in frame 30 at 60 fps.
     static constexpr float kTimeSlack = 1e-4f;
 
     void spawn();
-    // Room for as many particles as the emitter can have alive at once, so that emitting does not
-    // grow the buffers in play.
-    void reserveForPeak();
     // Fires the bursts of this cycle due by `upTo` that have not fired yet.
     void fireBursts(float upTo);
 
