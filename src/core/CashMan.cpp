@@ -51,10 +51,32 @@ void CashMan::SpawnCash(platform::Vec3 Pos, int Amount, int CashAdd) {
     if (!icon || !icon->getComponent<CashUi>()) return;
     for (int i = 0; i < Amount; ++i) {
         const platform::Vec2 r = platform::Random::instance().insideUnitCircle();
-        platform::SceneObject* copy = platform::world().copy(
-            *icon, {Pos.x + 50 * r.x, Pos.y + 50 * r.y, Pos.z}, platform::math::kIdentity, spawnParent.get());
-        copy->getComponent<CashUi>()->SetUp(target, static_cast<float>(i), false, false, CashAdd);
+        platform::SceneObject* shown = NewIcon(*icon, {Pos.x + 50 * r.x, Pos.y + 50 * r.y, Pos.z});
+        shown->getComponent<CashUi>()->SetUp(target, static_cast<float>(i), false, false, CashAdd);
     }
+}
+
+platform::SceneObject* CashMan::NewIcon(const platform::SceneObject& pref, platform::Vec3 at) {
+    platform::SceneObject* parent = spawnParent.get();
+    while (!keptIcons_.empty()) {
+        platform::SceneObject* icon = keptIcons_.back().get();
+        keptIcons_.pop_back();
+        // One taken down with its canvas, or kept under a canvas no longer used, is not reused.
+        if (!icon || icon->isDestroyed() || icon->parent() != parent) continue;
+        // A spend icon shrank on its way.
+        icon->setLocalScale(pref.localScale());
+        icon->setPositionAndRotation(at, platform::math::kIdentity);
+        icon->setAsLastSibling();
+        icon->setActive(true);
+        return icon;
+    }
+    return platform::world().copy(pref, at, platform::math::kIdentity, parent);
+}
+
+void CashMan::RetireIcon(platform::SceneObject& icon) {
+    icon.setActive(false);
+    platform::world().renewHandle(icon);
+    keptIcons_.push_back(&icon);
 }
 
 void CashMan::AdddTotalCash(int ChangeAmount) {

@@ -12,6 +12,7 @@
 #include "platform/time/Routine.h"
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Button;
@@ -27,6 +28,9 @@ public:
 
     // --- earning: `Amount` icons of `CashAdd` each from the screen point `Pos`
     void SpawnCash(platform::Vec3 Pos, int Amount, int CashAdd);
+    // Takes down an icon whose flight is over. It is switched off and kept for a later icon, since a
+    // copy of the template allocates; references to it go empty as if it had been destroyed.
+    void RetireIcon(platform::SceneObject& icon);
     void AdddTotalCash(int ChangeAmount);
     // The current play's earnings; nothing once play is finished.
     void AddCash(int Amount);
@@ -56,9 +60,12 @@ public:
 
 private:
     platform::Vec3 SpawnPoint() const;
+    // A kept icon switched back on at `at`, last under the canvas, or a new copy of the template.
+    platform::SceneObject* NewIcon(const platform::SceneObject& pref, platform::Vec3 at);
     void PayGameCash();
 
     std::optional<int> shownCoins_;  // what MenuCashText shows, so it is formatted only on a change
+    std::vector<platform::ObjectRef> keptIcons_;
 };
 
 }  // namespace game

@@ -80,14 +80,14 @@ void CashUi::FlyToWorldPoint(float dt) {
     platform::Camera* camera = platform::Camera::main();
     // The money of a spend is already gone; an icon with nowhere to go just vanishes.
     if (!target || !camera) {
-        platform::world().destroy(&object());
+        Done();
         return;
     }
     platform::SceneObject& icon = object();
     const platform::Vec3 goal = camera->worldToScreenPoint(target->position());
     icon.setPosition(platform::math::Lerp(icon.position(), goal, Speed * dt));
     icon.setLocalScale(platform::math::Lerp(icon.localScale(), platform::Vec3(0), 5 * dt));
-    if (platform::math::Distance(icon.position(), goal) < 1.0f) platform::world().destroy(&object());
+    if (platform::math::Distance(icon.position(), goal) < 1.0f) Done();
 }
 
 void CashUi::Arrive() {
@@ -98,7 +98,15 @@ void CashUi::Arrive() {
         else
             cash->AdddTotalCash(ChangeAmount);
     }
-    platform::world().destroy(&object());
+    Done();
+}
+
+void CashUi::Done() {
+    GameManager* gm = GameManager::instance.get();
+    if (CashMan* cash = gm ? gm->cashman.get() : nullptr)
+        cash->RetireIcon(object());
+    else
+        platform::world().destroy(&object());
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 // One flying cash icon on the screen canvas. It drifts up and down for a moment, then flies: an
 // earned icon into the coin counter, where it pays its amount; a spend icon to the screen point of a
-// world object, shrinking as it goes. Icons are made from a template and destroyed, not pooled.
+// world object, shrinking as it goes. The wallet keeps the icons whose flight is over for later ones.
 
 #include "platform/math/Math.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -39,6 +39,8 @@ private:
     void FlyToCounter(float dt);
     void FlyToWorldPoint(float dt);
     void Arrive();
+    // Back to the wallet for a later icon, or destroyed without one.
+    void Done();
 };
 
 }  // namespace game

@@ -216,16 +216,49 @@ TEST_F(Wallet, ASpendIconFliesToTheWorldPointShrinkingAndPaysNothing) {
     SetCoins(50);
     CashUi* icon = iconFromTemplate();
     icon->SetUp(point, 0, false, true, 20);
-    const Handle handle = icon->handle();
+    const ObjectRef flying = icon->object().ref();
     step(30);
-    ASSERT_TRUE(Ref<CashUi>::fromHandle(handle)) << "still under way after half a second";
+    ASSERT_TRUE(flying) << "still under way after half a second";
     const Vec3 goal = camera->worldToScreenPoint(point->position());
     const float halfWay = math::Distance(icon->object().position(), goal);
     EXPECT_LT(icon->object().localScale().x, 1.0f);
     step(120);
-    EXPECT_FALSE(Ref<CashUi>::fromHandle(handle))
-        << "it vanished on arrival, " << halfWay << " away at 0.5 s";
+    EXPECT_FALSE(flying) << "it vanished on arrival, " << halfWay << " away at 0.5 s";
+    EXPECT_FALSE(icon->object().activeSelf());
     EXPECT_EQ(Coins(), 50);
+}
+
+TEST_F(Wallet, AnIconWhoseFlightIsOverIsSwitchedOffAndReusedForTheNextOne) {
+    SceneObject* point = make("SpendingPoint", gameplayWorld);
+    point->setPosition({2, 0, 3});
+    CashUi* spend = iconFromTemplate();
+    spend->SetUp(point, 0, false, true, 20);
+    SceneObject* used = &spend->object();
+    const ObjectRef ref = used->ref();
+    make("LaterOnTheCanvas", canvas);
+    ASSERT_TRUE(landAll());
+    EXPECT_FALSE(ref) << "references to a landed icon go empty";
+    EXPECT_FALSE(used->isDestroyed());
+    EXPECT_FALSE(used->activeSelf());
+    ASSERT_LT(used->localScale().x, 1.0f) << "it shrank on its way";
+
+    const size_t objects = world().objectCount();
+    cash->SpawnCash({300, 600, 0}, 2, 10);
+    EXPECT_EQ(world().objectCount(), objects + 1 + cash->CashUiPref->childCount())
+        << "one icon reused, one copied with its label";
+    ASSERT_EQ(icons().size(), 2u);
+    EXPECT_TRUE(used->activeSelf());
+    EXPECT_EQ(used->localScale(), Vec3(1)) << "at the template's size again";
+    EXPECT_LE(math::Distance(Vec2(used->position()), Vec2(300, 600)), 50.0f + 1e-3f);
+    EXPECT_EQ(used->parent(), canvas);
+    EXPECT_EQ(canvas->children().end()[-2], used)
+        << "drawn over what came on the canvas since, with the new copy after it";
+    const CashUi* again = used->getComponent<CashUi>();
+    EXPECT_FALSE(again->IsSpend);
+    EXPECT_EQ(again->ChangeAmount, 10);
+    EXPECT_EQ(again->Target.get(), coin);
+    ASSERT_TRUE(landAll());
+    EXPECT_EQ(Coins(), 20) << "both pay on arrival, the reused one once";
 }
 
 TEST_F(Wallet, AnIconWhoseCounterWentAwayStillPays) {
