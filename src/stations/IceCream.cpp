@@ -47,6 +47,11 @@ void IceCream::Clear() {
     Spawned.clear();
 }
 
+void IceCream::onCreate() {
+    // Room for a full cup, so that filling one does not grow the list in play.
+    Spawned.reserve(Points.size());
+}
+
 void IceCream::tick() {
     if (shouldspawn > platform::Time::time())
         spawnaction();

@@ -65,6 +65,21 @@ TEST_F(Scoops, ScoopKGlidesToPlaceNMinusOneMinusKAndAFullCupTakesNoMore) {
     EXPECT_EQ(MaterialOf(spawned[0]), melon.get());
 }
 
+TEST_F(Scoops, ACupMadeFromItsTemplateHasRoomForAFullCupAndFillsWithoutMovingIt) {
+    SceneObject* pref = CupTemplate();
+    auto* holder = pref->addComponent<IceCream>();
+    for (int i = 0; i < 3; ++i)
+        holder->Points.push_back(Template("Place", pref));
+    cup = world().copy(*pref);
+    filling = cup->getComponent<IceCream>();
+    filling->SpawnParent = cup;
+    ASSERT_GE(filling->Spawned.capacity(), 3u);
+    const ObjectRef* room = filling->Spawned.data();
+    Ask(10);
+    ASSERT_EQ(filling->Spawned.size(), 3u);
+    EXPECT_EQ(filling->Spawned.data(), room);
+}
+
 TEST_F(Scoops, TheyComeOneAtATimeFromTheSpoutIntoTheCup) {
     Ask(1);
     ASSERT_EQ(filling->Spawned.size(), 1u);
