@@ -47,11 +47,6 @@ void IceCream::Clear() {
     Spawned.clear();
 }
 
-void IceCream::onCreate() {
-    // Room for a full cup, so that filling one does not grow the list in play.
-    Spawned.reserve(Points.size());
-}
-
 void IceCream::tick() {
     if (shouldspawn > platform::Time::time())
         spawnaction();
@@ -86,6 +81,8 @@ void IceCream::Spawn() {
     scoop->setLocalScale(platform::Vec3(1));
     scoop->setPosition(at);
     scoop->setActive(true);
+    // Room for a full cup with the first scoop, kept from cup to cup: most cups never take any.
+    if (Spawned.capacity() < Points.size()) Spawned.reserve(Points.size());
     Spawned.push_back(scoop->ref());
     if (Spawned.size() >= 2)
         if (platform::SceneObject* previous = Spawned[Spawned.size() - 2].get())

@@ -32,7 +32,6 @@ public:
     void spawnaction();
     void refresh();
 
-    void onCreate() override;
     void tick() override;
 
     platform::ObjectRef creampref;  // scoop template, used only without a game manager

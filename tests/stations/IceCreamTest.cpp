@@ -65,19 +65,19 @@ TEST_F(Scoops, ScoopKGlidesToPlaceNMinusOneMinusKAndAFullCupTakesNoMore) {
     EXPECT_EQ(MaterialOf(spawned[0]), melon.get());
 }
 
-TEST_F(Scoops, ACupMadeFromItsTemplateHasRoomForAFullCupAndFillsWithoutMovingIt) {
-    SceneObject* pref = CupTemplate();
-    auto* holder = pref->addComponent<IceCream>();
-    for (int i = 0; i < 3; ++i)
-        holder->Points.push_back(Template("Place", pref));
-    cup = world().copy(*pref);
-    filling = cup->getComponent<IceCream>();
-    filling->SpawnParent = cup;
+TEST_F(Scoops, TheFirstScoopMakesRoomForAFullCupWhichIsKeptForTheNextFilling) {
+    EXPECT_EQ(filling->Spawned.capacity(), 0u) << "a cup that never takes a scoop makes no room";
+    Ask(1);
+    ASSERT_EQ(filling->Spawned.size(), 1u);
     ASSERT_GE(filling->Spawned.capacity(), 3u);
     const ObjectRef* room = filling->Spawned.data();
     Ask(10);
     ASSERT_EQ(filling->Spawned.size(), 3u);
     EXPECT_EQ(filling->Spawned.data(), room);
+    filling->Clear();
+    Ask(10);
+    ASSERT_EQ(filling->Spawned.size(), 3u);
+    EXPECT_EQ(filling->Spawned.data(), room) << "an emptied cup fills in the same room";
 }
 
 TEST_F(Scoops, TheyComeOneAtATimeFromTheSpoutIntoTheCup) {
