@@ -9,7 +9,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::deque<Log::Line> recent;
+    Log::Recent recent;
     std::vector<Log::Capture*> captures;
     bool echo = true;
 };
@@ -57,16 +57,33 @@ std::string Log::FormatTexts(std::string_view format, const std::vector<std::str
 void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.recent.push_back({level, std::string(line)});
-    while (s.recent.size() > kKeptLines)
-        s.recent.pop_front();
+    s.recent.push(level, line);
     for (Capture* c : s.captures)
         c->lines_.push_back({level, std::string(line)});
     if (s.echo)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
 }
 
-const std::deque<Log::Line>& Log::recent() {
+void Log::Recent::push(LogLevel level, std::string_view text) {
+    Line* place = nullptr;
+    if (size_ < places_.size()) {
+        place = &places_[(first_ + size_) % places_.size()];
+        ++size_;
+    } else if (places_.size() < kKeptLines) {
+        // Every place is taken and the ring starts at the first (it only turns once full).
+        places_.push_back({level, std::string(text)});
+        ++size_;
+        return;
+    } else {
+        // Full: the oldest place takes the new line, keeping its text's room.
+        place = &places_[first_];
+        first_ = (first_ + 1) % places_.size();
+    }
+    place->level = level;
+    place->text.assign(text);
+}
+
+const Log::Recent& Log::recent() {
     return state().recent;
 }
 

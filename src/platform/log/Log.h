@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -44,7 +44,46 @@ public:
         LogLevel level;
         std::string text;
     };
-    static const std::deque<Line>& recent();
+    // The last kKeptLines lines, oldest first. A ring whose places and texts are reused, so that
+    // logging in steady play allocates nothing once the texts have their room.
+    class Recent {
+    public:
+        class Iterator {
+        public:
+            Iterator(const Recent& ring, size_t index) : ring_(&ring), index_(index) {}
+            const Line& operator*() const { return (*ring_)[index_]; }
+            const Line* operator->() const { return &(*ring_)[index_]; }
+            Iterator& operator++() {
+                ++index_;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+        private:
+            const Recent* ring_;
+            size_t index_;
+        };
+
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Line& operator[](size_t i) const { return places_[(first_ + i) % places_.size()]; }
+        const Line& front() const { return (*this)[0]; }
+        const Line& back() const { return (*this)[size_ - 1]; }
+        Iterator begin() const { return {*this, 0}; }
+        Iterator end() const { return {*this, size_}; }
+
+        void push(LogLevel level, std::string_view text);
+        void clear() {
+            first_ = 0;
+            size_ = 0;
+        }
+
+    private:
+        std::vector<Line> places_;  // grows to kKeptLines once, then is reused
+        size_t first_ = 0;
+        size_t size_ = 0;
+    };
+    static const Recent& recent();
     static void setEcho(bool echo);  // copy lines to stderr (on by default)
     static void clearRecent();
 
