@@ -56,6 +56,12 @@ void CashMan::SpawnCash(platform::Vec3 Pos, int Amount, int CashAdd) {
     }
 }
 
+void CashMan::onCreate() {
+    // Room to keep the icons of a busy moment (a carrier sweeping a pile, a reward's batch) made
+    // before play, not while the first of them land.
+    keptIcons_.reserve(32);
+}
+
 platform::SceneObject* CashMan::NewIcon(const platform::SceneObject& pref, platform::Vec3 at) {
     platform::SceneObject* parent = spawnParent.get();
     while (!keptIcons_.empty()) {

@@ -47,6 +47,7 @@ public:
     void RewardAd();
     platform::Routine DelayOpenMenu();
 
+    void onCreate() override;
     void tick() override;
 
     platform::Ref<platform::Text> MenuCashText;
