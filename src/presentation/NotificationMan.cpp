@@ -5,6 +5,9 @@
 #include "presentation/NotificationUi.h"
 #include "presentation/NotificationWorld.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace game {
 
 ORBIT_REGISTER(NotificationMan)
@@ -14,6 +17,24 @@ void NotificationMan::declare(platform::TypeBuilder<NotificationMan>& t) {
     t.field("WorldUiSpawnParent", &NotificationMan::WorldUiSpawnParent);
     t.field("NotificationPref", &NotificationMan::NotificationPref);
     t.field("NotificationWorldPref", &NotificationMan::NotificationWorldPref);
+    t.field("Stock", &NotificationMan::Stock);
+}
+
+void NotificationMan::onStart() {
+    // Kept switched off under their parents as taken-down ones are, so that the first notifications
+    // shown together copy no template in play.
+    platform::World& world = platform::World::instance();
+    for (auto [pref, parent, kept] :
+         {std::tuple{NotificationPref.get(), SpawnParent.get(), &keptPanels_},
+          std::tuple{NotificationWorldPref.get(), WorldUiSpawnParent.get(), &keptMarkers_}}) {
+        if (!pref || !parent) continue;
+        kept->reserve(kept->size() + static_cast<size_t>(std::max(Stock, 0)));
+        for (int i = 0; i < Stock; ++i) {
+            platform::SceneObject* copy = world.copy(*pref, parent);
+            copy->setActive(false);
+            kept->push_back(copy->ref());
+        }
+    }
 }
 
 platform::SceneObject* NotificationMan::CreateNotification(const std::string& Details,

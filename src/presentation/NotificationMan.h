@@ -30,6 +30,9 @@ public:
     platform::ObjectRef WorldUiSpawnParent;     // interface parent of the markers
     platform::ObjectRef NotificationPref;       // template of a panel, with a NotificationUi
     platform::ObjectRef NotificationWorldPref;  // template of a marker, with a NotificationWorld
+    int Stock = 0;  // panels and markers made at start and kept, for as many notifications at once
+
+    void onStart() override;
 
 private:
     // A kept copy of `pref` switched back on at the end of `parent`, or a new copy.

@@ -159,6 +159,36 @@ TEST_F(NotificationTest, AnExpiredPanelAndMarkerAreReusedForTheNextNotificationA
     EXPECT_EQ(LivePanels(), 2u);
 }
 
+TEST_F(NotificationTest, AStockMadeAtStartServesThatManyNotificationsAtOnceWithoutCopying) {
+    auto* stocked = make("Stocked")->addComponent<NotificationMan>();
+    stocked->SpawnParent = make("StockedPanels");
+    stocked->WorldUiSpawnParent = make("StockedMarkers");
+    stocked->NotificationPref = man->NotificationPref;
+    stocked->NotificationWorldPref = man->NotificationWorldPref;
+    stocked->Stock = 3;
+    gm->notificationMan = stocked;  // a panel asks the game's maker for its marker
+    step();
+    EXPECT_EQ(stocked->SpawnParent->childCount(), 3u);
+    EXPECT_EQ(stocked->WorldUiSpawnParent->childCount(), 3u);
+    EXPECT_EQ(LivePanels(), 0u) << "the stock waits switched off";
+
+    const size_t objects = world().objectCount();
+    std::vector<SceneObject*> shown;
+    for (const char* text : {"A", "B", "C"}) {
+        SceneObject* panel = stocked->CreateNotification(text, anchor);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_EQ(panel->getComponent<NotificationUi>()->DetailsText->text(), text);
+        ASSERT_NE(MarkerOf(panel), nullptr);
+        EXPECT_EQ(MarkerOf(panel)->object().parent(), stocked->WorldUiSpawnParent.get());
+        shown.push_back(panel);
+    }
+    EXPECT_EQ(world().objectCount(), objects) << "three at once come from stock";
+    EXPECT_EQ(LivePanels(), 3u);
+    EXPECT_NE(stocked->CreateNotification("D", anchor), nullptr);
+    EXPECT_GT(world().objectCount(), objects) << "a fourth is copied";
+}
+
 TEST_F(NotificationTest, MarkersStayTenPixelsInsideTheSafeArea) {
     Screen::setSafeArea({0, 0, 600, 1000});
     SceneObject* panel = man->CreateNotification("Max", anchor);
