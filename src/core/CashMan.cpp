@@ -34,6 +34,7 @@ void CashMan::declare(platform::TypeBuilder<CashMan>& t) {
     t.field("spawnParent", &CashMan::spawnParent);
     t.field("spawnPos", &CashMan::spawnPos);
     t.field("spendtimestamp", &CashMan::spendtimestamp);
+    t.field("IconStock", &CashMan::IconStock);
     t.op("AdddTotalCash", &CashMan::AdddTotalCash);
     t.op("AddCash", &CashMan::AddCash);
     t.op("ResetGameCash", &CashMan::ResetGameCash);
@@ -60,6 +61,19 @@ void CashMan::onCreate() {
     // Room to keep the icons of a busy moment (a carrier sweeping a pile, a reward's batch) made
     // before play, not while the first of them land.
     keptIcons_.reserve(32);
+}
+
+void CashMan::onStart() {
+    // Kept switched off under the canvas as landed ones are, so that a busy moment's icons are not
+    // copied in play.
+    const platform::SceneObject* pref = CashUiPref.get();
+    platform::SceneObject* parent = spawnParent.get();
+    if (!pref || !parent) return;
+    for (int i = 0; i < IconStock; ++i) {
+        platform::SceneObject* icon = platform::world().copy(*pref, parent);
+        icon->setActive(false);
+        keptIcons_.push_back(icon->ref());
+    }
 }
 
 platform::SceneObject* CashMan::NewIcon(const platform::SceneObject& pref, platform::Vec3 at) {

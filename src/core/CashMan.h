@@ -48,6 +48,7 @@ public:
     platform::Routine DelayOpenMenu();
 
     void onCreate() override;
+    void onStart() override;
     void tick() override;
 
     platform::Ref<platform::Text> MenuCashText;
@@ -58,6 +59,7 @@ public:
     platform::ObjectRef spawnParent;  // the screen canvas the icons are made under
     platform::ObjectRef spawnPos;     // screen point of the reward's and the C key's icons
     float spendtimestamp = 0;         // game clock: earliest next spend
+    int IconStock = 0;                // icons made at start and kept, for as many in flight at once
 
 private:
     platform::Vec3 SpawnPoint() const;

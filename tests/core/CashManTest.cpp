@@ -261,6 +261,27 @@ TEST_F(Wallet, AnIconWhoseFlightIsOverIsSwitchedOffAndReusedForTheNextOne) {
     EXPECT_EQ(Coins(), 20) << "both pay on arrival, the reused one once";
 }
 
+TEST_F(Wallet, IconsStockedAtStartFlyWithoutCopiesUntilTheStockRunsOut) {
+    SceneObject* stockedCanvas = make("StockedCanvas");
+    auto* stocked = make("StockedWallet")->addComponent<CashMan>();
+    stocked->CashUiPref = cash->CashUiPref;
+    stocked->spawnParent = stockedCanvas;
+    stocked->IconStock = 3;
+    step();
+    ASSERT_EQ(stockedCanvas->childCount(), 3u);
+    EXPECT_TRUE(icons().empty()) << "the stock waits switched off";
+    const size_t objects = world().objectCount();
+    stocked->SpawnCash({300, 600, 0}, 3, 1);
+    EXPECT_EQ(world().objectCount(), objects) << "three icons from stock";
+    EXPECT_EQ(icons().size(), 3u);
+    for (CashUi* icon : icons())
+        EXPECT_EQ(icon->object().parent(), stockedCanvas);
+    stocked->SpawnCash({300, 600, 0}, 1, 1);
+    EXPECT_GT(world().objectCount(), objects) << "a fourth is copied";
+    ASSERT_TRUE(landAll());
+    EXPECT_EQ(Coins(), 4);
+}
+
 TEST_F(Wallet, AnIconWhoseCounterWentAwayStillPays) {
     cash->SpawnCash({300, 600, 0}, 3, 2);
     step(10);
