@@ -58,6 +58,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     auto& oldSiblings = siblings();
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
+    ++anyParentVersion_;
     if (parent) {
         if (parent->scene_ != scene_) setSceneRecursive(parent->scene_);
         parent->children_.push_back(this);
