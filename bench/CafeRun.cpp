@@ -93,8 +93,12 @@ struct Probe {
     Wall::time_point frameEnd, renderStart, captureStart;
     double renderSeconds = 0, captureSeconds = 0;
     double measuredWall = 0;
+    // The thread's processor clock is a system call: read once at each end of the measured span, not
+    // every frame, so that it does not land in the frames it measures.
     double frameEndCpu = 0;
-    double measuredCpu = 0;  // logic only
+    double measuredOtherSeconds = 0;  // rendering and capture in the measured span
+    double measuredCpu = 0;           // logic only, set when the span closes
+    bool cpuSpanOpen = false;
     uint64_t allocsAtFrameEnd = 0;
     uint64_t measuredAllocs = 0;
     uint64_t scriptAllocs = 0;     // made by the scripted thumb this frame
@@ -195,14 +199,18 @@ void PrepareMeasuredCafe(Probe& p) {
             line->setEnabled(false);
 }
 
+void CloseCpuSpan(Probe& p) {
+    if (!p.cpuSpanOpen) return;
+    p.cpuSpanOpen = false;
+    p.measuredCpu = CpuSeconds() - p.frameEndCpu - p.measuredOtherSeconds;
+}
+
 // Runs last in its frame: one frame's figures, taken without allocating.
 void EndFrame(Probe& p) {
     const Wall::time_point now = Wall::now();
     const double whole = Seconds(p.frameEnd, now);
     const double logic = whole - p.renderSeconds - p.captureSeconds;
-    const double cpuNow = CpuSeconds();
-    const double cpuLogic = cpuNow - p.frameEndCpu - p.renderSeconds - p.captureSeconds;
-    p.frameEndCpu = cpuNow;
+    const double other = p.renderSeconds + p.captureSeconds;
     p.renderSeconds = p.captureSeconds = 0;
     p.frameEnd = now;
     ++p.frame;
@@ -215,7 +223,8 @@ void EndFrame(Probe& p) {
     const double time = Clock::instance().time();
     const double end = p.options.warmUp + p.options.play;
     CafeFigures& f = *p.figures;
-    if (time > p.options.warmUp + 1e-9 && f.frames < static_cast<int>(f.logicMs.capacity())) {
+    const int most = static_cast<int>(f.logicMs.capacity());
+    if (time > p.options.warmUp + 1e-9 && f.frames < most) {
         if (f.frames == 0 && p.options.sites) {
             alloc_counter::ClearSites();
             alloc_counter::Record(true);
@@ -230,13 +239,17 @@ void EndFrame(Probe& p) {
         ++f.frames;
         f.logicMs.push_back(logic * 1000);
         p.measuredWall += whole;
-        p.measuredCpu += cpuLogic;
+        p.measuredOtherSeconds += other;
+        p.cpuSpanOpen = true;
+        if (time + 1e-9 >= end || f.frames == most) CloseCpuSpan(p);
         if (f.frames % 60 == 1) {
             p.scratch.clear();
             World::instance().findAll(game::TheNpc::staticType(), false, p.scratch);
             p.customerSum += static_cast<double>(p.scratch.size());
             ++p.customerSamples;
         }
+    } else if (f.frames == 0) {
+        p.frameEndCpu = CpuSeconds();  // where the span will start
     }
     alloc_counter::SetFrame(p.frame);
     if (p.recording && time + 1e-9 >= end) {
@@ -305,6 +318,7 @@ public:
         for (FrameLoop::HookId id : hooks_)
             FrameLoop::instance().removeHook(id);
         hooks_.clear();
+        CloseCpuSpan(g_probe);  // a run cut short before its last measured frame
         if (g_probe.recording) alloc_counter::Record(false);
         g_probe.recording = false;
     }

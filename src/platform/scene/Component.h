@@ -106,6 +106,9 @@ private:
     bool ticking_ = false;  // cached: frame tick runs; first, next to the vtable the tick loop reads anyway
     SceneObject* object_ = nullptr;
     Handle handle_;
+    // typeInfo() kept from when the component joined its object: type lookups on an object run
+    // many times a frame and need no virtual call for each component they pass.
+    const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;          // onCreate has run
     bool enabledInEffect_ = false;  // onEnable has run without a matching onDisable

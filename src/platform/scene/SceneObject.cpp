@@ -58,6 +58,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     auto& oldSiblings = siblings();
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
+    ++anyParentVersion_;
     if (parent) {
         if (parent->scene_ != scene_) setSceneRecursive(parent->scene_);
         parent->children_.push_back(this);
@@ -312,15 +313,23 @@ Component* SceneObject::addComponent(const TypeInfo& type) {
     return World::instance().addComponent(*this, type.create());
 }
 
+namespace {
+bool Matches(const TypeInfo* type, const TypeInfo& wanted) {
+    for (const TypeInfo* t = type; t; t = t->base)
+        if (t == &wanted) return true;
+    return false;
+}
+}  // namespace
+
 Component* SceneObject::getComponent(const TypeInfo& type) const {
     for (auto& c : components_)
-        if (!c->destroyed_ && c->typeInfo().isA(type)) return c.get();
+        if (!c->destroyed_ && Matches(c->type_, type)) return c.get();
     return nullptr;
 }
 
 void SceneObject::getComponents(const TypeInfo& type, std::vector<Component*>& out) const {
     for (auto& c : components_)
-        if (!c->destroyed_ && c->typeInfo().isA(type)) out.push_back(c.get());
+        if (!c->destroyed_ && Matches(c->type_, type)) out.push_back(c.get());
 }
 
 Component* SceneObject::getComponentInParent(const TypeInfo& type) const {

@@ -104,6 +104,9 @@ public:
     // Changes whenever any object's world pose changes: a system mirroring many poses (the physics
     // world) skips its per-object scan while nothing has moved.
     static uint64_t anyPoseVersion() { return anyPoseVersion_; }
+    // Changes whenever any object is put under another parent: caches of what an object inherits
+    // from the chain above it (an interface element's size) are checked against it.
+    static uint64_t anyParentVersion() { return anyParentVersion_; }
 
     // Components.
     template <class T>
@@ -184,6 +187,7 @@ private:
     mutable Vec3 lossyScale_{1};
     mutable uint64_t poseStamp_ = 0;  // the scene-wide version of the last change to this pose or above it
     static inline uint64_t anyPoseVersion_ = 0;
+    static inline uint64_t anyParentVersion_ = 0;
 };
 
 template <class T>

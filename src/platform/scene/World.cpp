@@ -99,6 +99,7 @@ void World::attachRoot(SceneObject& root, Scene& scene) {
 Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = &object;
+    c->type_ = &c->typeInfo();
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
     for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)

@@ -16,13 +16,16 @@ void RectTransform::declare(TypeBuilder<RectTransform>& t) {
 
 namespace {
 uint64_t g_structureEpoch = 1;
-}
+// Moves with every change to any element's rectangle or to the set of elements.
+uint64_t g_layoutStamp = 1;
+}  // namespace
 
 uint64_t RectTransform::structureEpoch() {
     return g_structureEpoch;
 }
 void RectTransform::touchStructure() {
     ++g_structureEpoch;
+    ++g_layoutStamp;
 }
 
 RectTransform::RectTransform() {
@@ -32,9 +35,28 @@ RectTransform::~RectTransform() {
     touchStructure();
 }
 
+// Fields read from a scene file are written after construction, without the setters.
+void RectTransform::onCreate() {
+    ++g_layoutStamp;
+}
+
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
     anchorMax_ = max;
+    ++g_layoutStamp;
+}
+
+void RectTransform::setPivot(Vec2 p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    ++g_layoutStamp;
+}
+
+void RectTransform::setSizeDelta(Vec2 s) {
+    if (s == sizeDelta_) return;
+    sizeDelta_ = s;
+    ++g_layoutStamp;
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -51,15 +73,31 @@ RectTransform* RectTransform::parentRect() const {
     return cachedParentRect_.get();
 }
 
-Vec2 RectTransform::size() const {
+void RectTransform::refreshLayoutCache() const {
+    if (layoutStamp_ == g_layoutStamp && layoutParentVersion_ == SceneObject::anyParentVersion()) return;
     const RectTransform* parent = parentRect();
-    if (!parent) return sizeDelta_;
-    return parent->size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    if (!parent) {
+        cachedSize_ = sizeDelta_;
+        cachedAnchorOffset_ = Vec2{0};
+    } else {
+        const Vec2 parentSize = parent->size();
+        cachedSize_ = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+        const UiRect pr{-parent->pivot_ * parentSize, parentSize};
+        const Vec2 anchorPoint = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+        cachedAnchorOffset_ = pr.min + pr.size * anchorPoint;
+    }
+    layoutStamp_ = g_layoutStamp;
+    layoutParentVersion_ = SceneObject::anyParentVersion();
+}
+
+Vec2 RectTransform::size() const {
+    refreshLayoutCache();
+    return cachedSize_;
 }
 
 void RectTransform::setSize(Vec2 size) {
     const RectTransform* parent = parentRect();
-    sizeDelta_ = parent ? size - parent->size() * (anchorMax_ - anchorMin_) : size;
+    setSizeDelta(parent ? size - parent->size() * (anchorMax_ - anchorMin_) : size);
 }
 
 UiRect RectTransform::rect() const {
@@ -68,11 +106,8 @@ UiRect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::anchorOffset() const {
-    const RectTransform* parent = parentRect();
-    if (!parent) return Vec2{0};
-    const UiRect pr = parent->rect();
-    const Vec2 anchorPoint = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-    return pr.min + pr.size * anchorPoint;
+    refreshLayoutCache();
+    return cachedAnchorOffset_;
 }
 
 Vec2 RectTransform::anchoredPosition() const {

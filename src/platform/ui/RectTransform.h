@@ -47,15 +47,15 @@ public:
     // Anchors: fractions of the parent's rectangle; min == max pins the element to a point.
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
-    void setAnchorMin(Vec2 a) { anchorMin_ = a; }
-    void setAnchorMax(Vec2 a) { anchorMax_ = a; }
+    void setAnchorMin(Vec2 a) { setAnchors(a, anchorMax_); }
+    void setAnchorMax(Vec2 a) { setAnchors(anchorMin_, a); }
     void setAnchors(Vec2 min, Vec2 max);
     // The point the element is placed and turned by, as a fraction of its own rectangle.
     Vec2 pivot() const { return pivot_; }
-    void setPivot(Vec2 p) { pivot_ = p; }
+    void setPivot(Vec2 p);
     // Size beyond the span of the anchors: the whole size when both anchors meet.
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void setSizeDelta(Vec2 s);
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
@@ -81,8 +81,13 @@ public:
     // Layout pass: places the object from the anchored position in the current parent rectangle.
     void applyLayout();
 
+    void onCreate() override;
+
 private:
     Vec2 anchorOffset() const;  // where the anchors put the pivot, in the parent's local units
+    // Size and anchor offset depend on every element above: worked out once for each state of the
+    // interface's rectangles and hierarchy, not by walking to the root on every call.
+    void refreshLayoutCache() const;
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};
@@ -100,6 +105,11 @@ private:
     mutable const SceneObject* cachedParentObject_ = nullptr;
     mutable uint64_t cachedEpoch_ = 0;
     mutable Ref<RectTransform> cachedParentRect_;
+
+    mutable uint64_t layoutStamp_ = 0;
+    mutable uint64_t layoutParentVersion_ = 0;
+    mutable Vec2 cachedSize_{0};
+    mutable Vec2 cachedAnchorOffset_{0};
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace platform;
 
@@ -187,3 +188,53 @@ TEST_F(CanvasLayout, AFitterOnATextSizesItToItsLines) {
 }
 
 }  // namespace
+
+// Sizes and anchor points are kept between calls: every change above an element has to reach it.
+TEST_F(CanvasLayout, ChangesAboveAnElementReachItsSizeAndPlace) {
+    Canvas* canvas = makeCanvas();
+    SceneObject* root = &canvas->object();
+    RectTransform* panel = element(root, "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-80, -80});
+    RectTransform* card = element(&panel->object(), "card", {0, 0}, {0.5f, 1}, {0, 0}, {0, -40}, {0, 20});
+    RectTransform* inner = element(&card->object(), "inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20});
+    RectTransform* side = element(root, "side", {0, 0}, {0, 0}, {0, 0}, {300, 300}, {100, 100});
+    layout();
+    ExpectRect(inner->screenRect(), {50, 70}, {480, 1780}, "first layout");
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 min, size;
+    };
+    const Step steps[] = {
+        {"the grandparent narrows",
+         [&] {
+             panel->setSizeDelta({-280, -80});
+         },
+         {150, 70},
+         {380, 1780}},
+        {"the parent's anchors widen",
+         [&] {
+             card->setAnchors({0, 0}, {1, 1});
+         },
+         {150, 70},
+         {780, 1780}},
+        {"the grandparent's pivot moves",
+         [&] {
+             panel->setPivot({0, 0});
+         },
+         {10, 30},
+         {780, 1780}},
+        {"the screen shrinks", [&] { setScreen(540, 960); }, {5, 15}, {390, 890}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        layout();
+        ExpectRect(inner->screenRect(), step.min, step.size, step.what);
+    }
+
+    // Put under another element, the size follows the new parent before any layout pass.
+    inner->object().setParent(&side->object());
+    EXPECT_EQ(inner->size(), (Vec2{280, 280}));
+    side->setSize({500, 400});
+    EXPECT_EQ(inner->size(), (Vec2{480, 380}));
+}
