@@ -94,14 +94,19 @@ void RegrowWaiting(std::vector<platform::Ref<Harvestable>>& waiting, const platf
 }
 
 Harvestable* NearestHarvestable(platform::Vec3 from) {
-    const std::vector<Harvestable*> plants = platform::World::instance().findAll<Harvestable>();
-    std::vector<PlantCandidate> candidates;
-    candidates.reserve(plants.size());
-    for (const Harvestable* plant : plants)
+    // Kept between calls: a harvesting worker with no plant left asks every frame.
+    static std::vector<platform::Component*> plants;
+    static std::vector<PlantCandidate> candidates;
+    plants.clear();
+    candidates.clear();
+    platform::World::instance().findAll(Harvestable::staticType(), false, plants);
+    for (const platform::Component* c : plants) {
+        const auto* plant = static_cast<const Harvestable*>(c);
         candidates.push_back(
             {plant->object().position(), Locked(*plant), plant->IsUsed, plant->Parts.empty()});
+    }
     const int found = PickNearestPlant(candidates, from);
-    return found < 0 ? nullptr : plants[static_cast<size_t>(found)];
+    return found < 0 ? nullptr : static_cast<Harvestable*>(plants[static_cast<size_t>(found)]);
 }
 
 }  // namespace game
