@@ -57,16 +57,21 @@ void PoolManager::declare(platform::TypeBuilder<PoolManager>& t) {
 
 namespace {
 
+// An entry whose object its user destroyed.
+bool Gone(const platform::ObjectRef& entry) {
+    return !entry || entry->isDestroyed();
+}
+
 // The first entry whose own active flag is off. Entries destroyed by their users are dropped from the
 // list as they are met, so that a pool never carries them for the rest of the game.
 template <class Accept>
 platform::SceneObject* FirstFree(std::vector<platform::ObjectRef>& pool, Accept accept) {
     for (auto entry = pool.begin(); entry != pool.end();) {
-        platform::SceneObject* object = entry->get();
-        if (!object || object->isDestroyed()) {
+        if (Gone(*entry)) {
             entry = pool.erase(entry);
             continue;
         }
+        platform::SceneObject* object = entry->get();
         if (!object->activeSelf() && accept(*object)) return object;
         ++entry;
     }
@@ -264,7 +269,7 @@ void PoolManager::ForgetDestroyed() {
     for (std::vector<platform::ObjectRef>* pool :
          {&Fluidpools, &CashSpendpools, &NpcPool, &NpcCarPool, &CashPools, &CupPools, &CratePools,
           &SpecialCratePools, &FillablePools, &CarCratePools, &IceCreamPools})
-        std::erase_if(*pool, [](const platform::ObjectRef& entry) { return !entry || entry->isDestroyed(); });
+        std::erase_if(*pool, Gone);
 }
 
 std::vector<PoolManager::PoolView> PoolManager::AllPools() const {
