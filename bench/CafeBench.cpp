@@ -41,6 +41,9 @@ void BM_FullCafeFrame(benchmark::State& state) {
     state.counters["customers"] = f.customersMean;
     state.counters["unlocks_bought"] = f.unlocksBought;
     state.counters["unlocks"] = f.unlocks;
+    state.counters["final_coins"] = f.finalCoins;
+    // Printed whole: a counter shows only six digits of it.
+    std::fprintf(stderr, "final state %08x, %d coins\n", static_cast<unsigned>(f.finalState), f.finalCoins);
     if (options.sites) alloc_counter::PrintSites(stderr);
 }
 BENCHMARK(BM_FullCafeFrame)->Iterations(1)->Unit(benchmark::kSecond);

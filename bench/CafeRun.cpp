@@ -12,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameLoop.h"
+#include "player/Player.h"
 #include "progression/Level.h"
 #include "progression/LevelLock.h"
 #include "progression/SpendMoney.h"
@@ -199,6 +200,29 @@ void PrepareMeasuredCafe(Probe& p) {
             line->setEnabled(false);
 }
 
+// Where play stood at the end: the coins and where every customer and player character stands, bit
+// for bit. A change meant only to make frames cheaper must leave it as it was.
+void TakeFinalState(Probe& p) {
+    CafeFigures& f = *p.figures;
+    f.finalCoins = Prefs::getInt(game::keys::TotalCoins);
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
+    };
+    mix(&f.finalCoins, sizeof f.finalCoins);
+    for (const TypeInfo* type : {&game::TheNpc::staticType(), &game::Player::staticType()}) {
+        p.scratch.clear();
+        World::instance().findAll(*type, false, p.scratch);
+        for (Component* c : p.scratch) {
+            const Vec3 at = c->object().position();
+            mix(&at, sizeof at);
+        }
+    }
+    f.finalState = hash;
+}
+
 void CloseCpuSpan(Probe& p) {
     if (!p.cpuSpanOpen) return;
     p.cpuSpanOpen = false;
@@ -241,7 +265,10 @@ void EndFrame(Probe& p) {
         p.measuredWall += whole;
         p.measuredOtherSeconds += other;
         p.cpuSpanOpen = true;
-        if (time + 1e-9 >= end || f.frames == most) CloseCpuSpan(p);
+        if (time + 1e-9 >= end || f.frames == most) {
+            CloseCpuSpan(p);
+            TakeFinalState(p);
+        }
         if (f.frames % 60 == 1) {
             p.scratch.clear();
             World::instance().findAll(game::TheNpc::staticType(), false, p.scratch);

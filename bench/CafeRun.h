@@ -6,6 +6,7 @@
 // guided start over. A player walks the production round the whole time. What each frame costs is
 // measured between frame phases, and the heap allocations of each frame counted.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct CafeFigures {
     int unlocksBought = 0;     // of them, bought when play started
     int spendPoints = 0;
     int lines = 0;  // walk-in lines while measuring
+    int finalCoins = 0;
+    uint32_t finalState = 0;  // a hash of the coins and every character's position at the end
 };
 
 CafeFigures RunCafe(const CafeOptions& options);
