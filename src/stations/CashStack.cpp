@@ -17,6 +17,11 @@ void CashStack::declare(platform::TypeBuilder<CashStack>& t) {
     t.field("SpawnPos", &CashStack::SpawnPos);
 }
 
+void CashStack::onStart() {
+    // A bundle waits under the pile for the moment between the pool and its place.
+    object().reserveChildren(object().childCount() + 1);
+}
+
 bool CashStack::AddCash(Slot* AvailableSlot) {
     SlotManager* grid = slotman.get();
     Slot* slot = AvailableSlot ? AvailableSlot : (grid ? grid->CheckAvaiableSlots(&object()) : nullptr);

@@ -20,6 +20,8 @@ public:
     // nothing done, when the pile is full.
     bool AddCash(Slot* AvailableSlot);
 
+    void onStart() override;
+
     platform::Ref<SlotManager> slotman;
     platform::ObjectRef Cashpref;  // kept for the scene data; bundles come from the cash pool
     platform::ObjectRef SpawnPos;  // where new bundles appear, typically at the till

@@ -47,6 +47,14 @@ void RemoveAll(std::vector<platform::ObjectRef>& list, const platform::SceneObje
 
 }  // namespace
 
+void ConveyorBelt::onStart() {
+    // Every item rides on a slot of its own: the lists never hold more than the belt has slots.
+    if (const SlotManager* grid = slotman.get()) {
+        Items.reserve(grid->Slots.size());
+        pass_.reserve(grid->Slots.size());
+    }
+}
+
 bool ConveyorBelt::AddItem(platform::SceneObject* Go) {
     SlotManager* grid = slotman.get();
     if (!Go || !grid || grid->Slots.empty()) return false;

@@ -40,6 +40,7 @@ public:
     // bound to a slot, the belt is full or the entry slot is taken.
     bool LoadFrom(StackRemover& stacks, platform::SceneObject* cup);
 
+    void onStart() override;
     void tick() override;
 
     platform::Ref<SlotManager> slotman;      // items enter at the last slot and leave from slot 0

@@ -1,5 +1,6 @@
 #include "stations/PoolManager.h"
 
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "player/Hop.h"
@@ -13,12 +14,16 @@
 #include "stations/Tank.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace game {
 
 ORBIT_REGISTER(PoolManager)
+
+void PoolManager::FillableStockEntry::declare(platform::RecordBuilder<FillableStockEntry>& r) {
+    r.field("Pref", &FillableStockEntry::Pref);
+    r.field("Count", &FillableStockEntry::Count);
+}
 
 void PoolManager::declare(platform::TypeBuilder<PoolManager>& t) {
     t.field("PoolSize", &PoolManager::PoolSize);
@@ -41,6 +46,7 @@ void PoolManager::declare(platform::TypeBuilder<PoolManager>& t) {
     t.field("SpecialCrateStock", &PoolManager::SpecialCrateStock);
     t.field("CarCrateStock", &PoolManager::CarCrateStock);
     t.field("IceCreamStock", &PoolManager::IceCreamStock);
+    t.field("FillableStock", &PoolManager::FillableStock);
     t.field("NpcPool", &PoolManager::NpcPool);
     t.field("NpcCarPool", &PoolManager::NpcCarPool);
     t.field("CashPools", &PoolManager::CashPools);
@@ -118,27 +124,29 @@ void PoolManager::Stock() {
     // under the pools, as a returned entry does.
     platform::SceneObject* shelf = world.createObject("Stock", &object());
     shelf->setActive(false);
-    const std::pair<const platform::ObjectRef*, std::vector<platform::ObjectRef>*> pools[] = {
-        {&NpcPref, &NpcPool},
-        {&CashPref, &CashPools},
-        {&CupPref, &CupPools},
-        {&CratePref, &CratePools},
-        {&SpecialCratePref, &SpecialCratePools},
-        {&CarCratePref, &CarCratePools},
-        {&IceCreamPref, &IceCreamPools}};
-    const int counts[] = {NpcStock,          CashStock,     CupStock,     CrateStock,
-                          SpecialCrateStock, CarCrateStock, IceCreamStock};
-    for (size_t p = 0; p < std::size(pools); ++p) {
-        const auto [pref, pool] = pools[p];
-        if (!*pref) continue;
-        pool->reserve(pool->size() + static_cast<size_t>(std::max(counts[p], 0)));
-        for (int i = 0; i < counts[p]; ++i) {
-            platform::SceneObject* copy = world.copy(**pref, shelf);
+    auto stock = [&](const platform::ObjectRef& pref, std::vector<platform::ObjectRef>& pool, int count) {
+        if (!pref) return;
+        pool.reserve(pool.size() + static_cast<size_t>(std::max(count, 0)));
+        for (int i = 0; i < count; ++i) {
+            platform::SceneObject* copy = world.copy(*pref, shelf);
             copy->setActive(false);
             copy->setParent(&object(), false);
-            pool->push_back(copy->ref());
+            // Effects get their room now (sizing draws nothing), not when the entry first comes out.
+            for (platform::ParticleSystem* effect :
+                 copy->getComponentsInChildren<platform::ParticleSystem>(true))
+                effect->reserveForPeak();
+            pool.push_back(copy->ref());
         }
-    }
+    };
+    stock(NpcPref, NpcPool, NpcStock);
+    stock(CashPref, CashPools, CashStock);
+    stock(CupPref, CupPools, CupStock);
+    stock(CratePref, CratePools, CrateStock);
+    stock(SpecialCratePref, SpecialCratePools, SpecialCrateStock);
+    stock(CarCratePref, CarCratePools, CarCrateStock);
+    stock(IceCreamPref, IceCreamPools, IceCreamStock);
+    for (const FillableStockEntry& entry : FillableStock)
+        stock(entry.Pref, FillablePools, entry.Count);
     world.destroy(shelf);
 }
 

@@ -82,6 +82,13 @@ public:
     int SpecialCrateStock = 0;
     int CarCrateStock = 0;
     int IceCreamStock = 0;
+    // Tray items of one juice kind made at start; several entries may stock several kinds.
+    struct FillableStockEntry {
+        static void declare(platform::RecordBuilder<FillableStockEntry>& r);
+        platform::ObjectRef Pref;
+        int Count = 0;
+    };
+    std::vector<FillableStockEntry> FillableStock;
     std::vector<platform::ObjectRef> NpcPool;
     std::vector<platform::ObjectRef> NpcCarPool;
     std::vector<platform::ObjectRef> CashPools;

@@ -12,6 +12,8 @@ class Slot : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Slot>& t);
 
+    void onCreate() override;
+
     platform::ObjectRef TheOwner;  // none when free
 };
 

@@ -57,7 +57,19 @@ SlotManager* PackGrid(const platform::ObjectRef& pack) {
 
 }  // namespace
 
+// Room for a full column in the list and under the stack point, so that filling up to the most it
+// takes allocates nothing in play; again after an upgrade raised the most.
+void StackRemover::ReserveColumn() {
+    if (!UseMax || MaxSize <= reservedFor_) return;
+    const size_t more = static_cast<size_t>(MaxSize - reservedFor_);
+    reservedFor_ = MaxSize;
+    Stacks.reserve(static_cast<size_t>(MaxSize));
+    platform::SceneObject* column = StackPos ? StackPos.get() : &object();
+    column->reserveChildren(column->childCount() + more);
+}
+
 void StackRemover::onStart() {
+    ReserveColumn();
     // What a counter or a loader held comes back after a restart.
     if (!PackHolderPref && ObjPref) SpawnSaved();
 }
@@ -99,6 +111,7 @@ void StackRemover::AddStack(platform::SceneObject* Which) {
     AddedTimestamp = platform::Time::time();
     if (FillCups* loader = getComponent<FillCups>()) loader->PauseMove();
     platform::SceneObject* placed = Which;
+    ReserveColumn();
     if (PackHolderPref) {
         platform::SceneObject* pack = Stacks.empty() ? nullptr : Stacks.back().get();
         if (!pack) pack = NewPack();

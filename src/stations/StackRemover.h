@@ -67,6 +67,8 @@ public:
 
 private:
     platform::SceneObject* NewPack();
+    void ReserveColumn();
+    int reservedFor_ = 0;  // the most the column has room for
 };
 
 }  // namespace game

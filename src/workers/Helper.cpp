@@ -70,6 +70,8 @@ void Helper::Refreshtats() {
 }
 
 void Helper::onStart() {
+    // Room for every grid it serves, so that its first choice among many stocked ones allocates nothing.
+    stocked_.reserve(SlotTargets.size());
     Refreshtats();
 }
 

@@ -276,6 +276,32 @@ TEST_F(Pools, TheTrayPoolNeverHandsOutAnotherKind) {
     EXPECT_EQ(pools->FillablePools.size(), 2u);
 }
 
+TEST_F(Pools, StockedTrayItemsOfSeveralKindsAreHandedOutByKindWithoutCopying) {
+    SceneObject* berryPref = Produce("Berry", JuiceColor::StrawBerry);
+    SceneObject* bananaPref = Produce("Banana", JuiceColor::Banana);
+    pools->FillableStock = {{berryPref->ref(), 2}, {bananaPref->ref(), 1}};
+    step();
+    ASSERT_EQ(pools->FillablePools.size(), 3u);
+    const size_t objects = world().objectCount();
+    struct Case {
+        SceneObject* pref;
+        JuiceColor kind;
+    };
+    for (Case c : {Case{bananaPref, JuiceColor::Banana}, Case{berryPref, JuiceColor::StrawBerry},
+                   Case{berryPref, JuiceColor::StrawBerry}}) {
+        SceneObject* item = pools->GetFillable(c.pref, nullptr);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->activeSelf()) << "stock comes back as a returned entry does";
+        EXPECT_EQ(item->getComponent<game::JuiceShow>()->type, c.kind);
+        item->setActive(true);
+    }
+    EXPECT_EQ(world().objectCount(), objects) << "every one from stock";
+    SceneObject* grown = pools->GetFillable(bananaPref, nullptr);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_GT(world().objectCount(), objects) << "the one stocked banana is out: the pool grows";
+    EXPECT_EQ(pools->FillablePools.size(), 4u);
+}
+
 TEST_F(Pools, CustomersAndCarsComeBackSwitchedOnAndACarKeepsItsPlace) {
     pools->NpcPref = Template("Npc");
     pools->NpcCarPref = Template("Car");

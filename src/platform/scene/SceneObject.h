@@ -54,6 +54,9 @@ public:
     size_t childCount() const { return children_.size(); }
     SceneObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     const std::vector<SceneObject*>& children() const { return children_; }
+    // Room for `count` children in all, so that an object whose most children are known (a place
+    // that holds one item, a pile of so many places) takes them in play without allocating.
+    void reserveChildren(size_t count) { children_.reserve(count); }
     int siblingIndex() const;
     void setSiblingIndex(int index);
     void setAsLastSibling();

@@ -117,6 +117,30 @@ TEST_F(Transforms, SiblingIndexReadsAndMoves) {
     EXPECT_EQ(r1->siblingIndex(), 1) << "roots count among the scene's roots";
 }
 
+TEST_F(Transforms, ReservedChildRoomTakesChildrenInAndOutWithoutMovingTheList) {
+    SceneObject* pile = make("pile");
+    SceneObject* kept = make("kept", pile);
+    SceneObject* items[] = {make("a"), make("b"), make("c")};
+    pile->reserveChildren(4);
+    ASSERT_THAT(pile->children(), ::testing::ElementsAre(kept)) << "reserving keeps what is there";
+    const SceneObject* const* room = pile->children().data();
+    // In, out and in again, as pooled items come and go: the list stays where it was reserved.
+    for (int round = 0; round < 2; ++round) {
+        for (SceneObject* item : items)
+            item->setParent(pile);
+        EXPECT_THAT(pile->children(), ::testing::ElementsAre(kept, items[0], items[1], items[2]));
+        EXPECT_EQ(pile->children().data(), room);
+        items[1]->setParent(nullptr);
+        EXPECT_EQ(items[2]->siblingIndex(), 2);
+        for (SceneObject* item : items)
+            item->setParent(nullptr);
+        EXPECT_THAT(pile->children(), ::testing::ElementsAre(kept));
+        EXPECT_EQ(pile->children().data(), room);
+    }
+    pile->reserveChildren(1);
+    EXPECT_THAT(pile->children(), ::testing::ElementsAre(kept)) << "asking for less than there is";
+}
+
 TEST_F(Transforms, LookAtAndPointsBetweenSpaces) {
     SceneObject* o = make("o");
     o->setPosition({1, 0, 1});
