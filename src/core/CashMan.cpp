@@ -61,6 +61,8 @@ void CashMan::onCreate() {
     // Room to keep the icons of a busy moment (a carrier sweeping a pile, a reward's batch) made
     // before play, not while the first of them land.
     keptIcons_.reserve(32);
+    // A new game's wallet is first written when the first coins come in.
+    platform::Prefs::reserve(keys::TotalCoins);
 }
 
 void CashMan::onStart() {

@@ -56,6 +56,8 @@ void SlotManager::onStart() {
     const platform::SceneObject* parent = object().parent();
     prefname = keys::SavedSlotsKey(level ? level->WhichLevel : 0, parent ? parent->siblingIndex() : 0,
                                    object().siblingIndex(), prefname);
+    // A grid first saves when play first changes it: the store makes the key's room now.
+    platform::Prefs::reserve(prefname);
     SpawnSaved();
 }
 

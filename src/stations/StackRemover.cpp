@@ -70,6 +70,7 @@ void StackRemover::ReserveColumn() {
 
 void StackRemover::onStart() {
     ReserveColumn();
+    if (!prefname.empty()) platform::Prefs::reserve(prefname);
     // What a counter or a loader held comes back after a restart.
     if (!PackHolderPref && ObjPref) SpawnSaved();
 }

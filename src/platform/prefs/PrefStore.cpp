@@ -143,7 +143,7 @@ PrefStore::~PrefStore() {
 
 const PrefValue* PrefStore::find(std::string_view key) const {
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &it->second.value;
+    return it == values_.end() || !it->second.present ? nullptr : &it->second.value;
 }
 
 int32_t PrefStore::getInt(std::string_view key) const {
@@ -167,53 +167,66 @@ void PrefStore::markDirty(Map::value_type& item) {
     dirty_.push_back(&item);
 }
 
-void PrefStore::setInt(std::string_view key, int32_t value) {
+PrefStore::Map::value_type& PrefStore::slot(std::string_view key, bool& unset) {
     auto it = values_.find(key);
     if (it == values_.end())
         it = values_.emplace(std::string(key), Entry{}).first;
-    else if (it->second.value.type == PrefType::Int && it->second.value.intValue == value)
-        return;
-    PrefValue& v = it->second.value;
+    else if (it->second.present)
+        return *it;
+    unset = true;
+    it->second.present = true;
+    return *it;
+}
+
+void PrefStore::reserve(std::string_view key) {
+    if (values_.find(key) != values_.end()) return;
+    values_.emplace(std::string(key), Entry{PrefValue{}, false, false});
+    // No more keys can change in a frame than there are.
+    dirty_.reserve(values_.size());
+}
+
+void PrefStore::setInt(std::string_view key, int32_t value) {
+    bool unset = false;
+    Map::value_type& item = slot(key, unset);
+    if (!unset && item.second.value.type == PrefType::Int && item.second.value.intValue == value) return;
+    PrefValue& v = item.second.value;
     v.type = PrefType::Int;
     v.intValue = value;
     v.floatValue = 0;
     v.stringValue.clear();
-    markDirty(*it);
+    markDirty(item);
 }
 
 void PrefStore::setFloat(std::string_view key, float value) {
-    auto it = values_.find(key);
-    if (it == values_.end())
-        it = values_.emplace(std::string(key), Entry{}).first;
-    else if (it->second.value.type == PrefType::Float && it->second.value.floatValue == value)
-        return;
-    PrefValue& v = it->second.value;
+    bool unset = false;
+    Map::value_type& item = slot(key, unset);
+    if (!unset && item.second.value.type == PrefType::Float && item.second.value.floatValue == value) return;
+    PrefValue& v = item.second.value;
     v.type = PrefType::Float;
     v.intValue = 0;
     v.floatValue = value;
     v.stringValue.clear();
-    markDirty(*it);
+    markDirty(item);
 }
 
 void PrefStore::setString(std::string_view key, std::string_view value) {
-    auto it = values_.find(key);
-    if (it == values_.end())
-        it = values_.emplace(std::string(key), Entry{}).first;
-    else if (it->second.value.type == PrefType::String && it->second.value.stringValue == value)
+    bool unset = false;
+    Map::value_type& item = slot(key, unset);
+    if (!unset && item.second.value.type == PrefType::String && item.second.value.stringValue == value)
         return;
-    PrefValue& v = it->second.value;
+    PrefValue& v = item.second.value;
     v.type = PrefType::String;
     v.intValue = 0;
     v.floatValue = 0;
     v.stringValue.assign(value);
-    markDirty(*it);
+    markDirty(item);
 }
 
 std::vector<std::pair<std::string, PrefValue>> PrefStore::entries() const {
     std::vector<std::pair<std::string, PrefValue>> out;
     out.reserve(values_.size());
     for (auto& [key, entry] : values_)
-        out.emplace_back(key, entry.value);
+        if (entry.present) out.emplace_back(key, entry.value);
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.first < b.first; });
     return out;
 }
@@ -439,7 +452,9 @@ int PrefStore::loadRows(sqlite3_stmt* select, std::vector<std::string>& problems
             problems.push_back(std::move(problem));
             continue;
         }
-        values_.emplace(key, Entry{std::move(v), false});
+        // A key reserved before the file was read takes the saved value.
+        auto [it, added] = values_.try_emplace(key);
+        if (added || !it->second.present) it->second = Entry{std::move(v), false};
     }
     return rc;
 }

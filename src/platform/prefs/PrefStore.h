@@ -76,6 +76,10 @@ public:
     void setInt(std::string_view key, int32_t value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
+    // Makes room for a key written later (a count saved once play first changes it), so that its
+    // first write allocates nothing. Until then the key stays missing: it reads as the default and is
+    // left out of the entries, the reports and the file.
+    void reserve(std::string_view key);
 
     // Saves every change since the last commit in one transaction. False when the file cannot take
     // it: the changes stay pending and are tried again by later commits, less often while it fails.
@@ -101,9 +105,12 @@ private:
     struct Entry {
         PrefValue value;
         bool dirty = false;
+        bool present = true;  // false while only reserved
     };
     using Map = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
     void markDirty(Map::value_type& item);
+    // The key's entry, made when missing; `unset` tells that it held no value before.
+    Map::value_type& slot(std::string_view key, bool& unset);
     bool openFile(const std::string& name, bool readOnly, std::string& reason, bool& unreadable);
     bool openReadOnly(const std::string& reason);
     int loadRows(sqlite3_stmt* select, std::vector<std::string>& problems);

@@ -22,5 +22,8 @@ void Prefs::setFloat(std::string_view key, float value) {
 void Prefs::setString(std::string_view key, std::string_view value) {
     PrefStore::instance().setString(key, value);
 }
+void Prefs::reserve(std::string_view key) {
+    PrefStore::instance().reserve(key);
+}
 
 }  // namespace platform

@@ -16,6 +16,8 @@ struct Prefs {
     static void setInt(std::string_view key, int32_t value);
     static void setFloat(std::string_view key, float value);
     static void setString(std::string_view key, std::string_view value);
+    // Room for a key first written later in play; it stays missing until then.
+    static void reserve(std::string_view key);
 };
 
 }  // namespace platform

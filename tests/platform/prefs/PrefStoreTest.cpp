@@ -107,6 +107,54 @@ TEST_F(PrefStoreTest, CommittedValuesReadBackExactlyAfterReopening) {
     EXPECT_EQ(store.entries().size(), 9u);
 }
 
+TEST_F(PrefStoreTest, AReservedKeyStaysMissingUntilItsFirstWriteEvenOfTheDefault) {
+    // The default value is the one a reserved entry could be mistaken to hold already.
+    struct Case {
+        const char* name;
+        void (*write)(PrefStore&, std::string_view);
+        PrefType type;
+    };
+    const Case cases[] = {
+        {"int", [](PrefStore& s, std::string_view k) { s.setInt(k, 0); }, PrefType::Int},
+        {"float", [](PrefStore& s, std::string_view k) { s.setFloat(k, 0); }, PrefType::Float},
+        {"string", [](PrefStore& s, std::string_view k) { s.setString(k, ""); }, PrefType::String},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        {
+            PrefStore store;
+            ASSERT_TRUE(store.open(file));
+            store.setInt("kept", 4);
+            store.reserve("kept");
+            store.reserve("later");
+            EXPECT_EQ(store.getInt("kept"), 4) << "reserving a key that holds a value keeps it";
+            EXPECT_EQ(store.find("later"), nullptr);
+            EXPECT_EQ(store.pendingCount(), 1u);
+            nlohmann::json dumped;
+            store.dump(dumped);
+            EXPECT_FALSE(dumped.contains("later"));
+            ASSERT_TRUE(store.commit());
+            EXPECT_THAT(keysOnDisk(file), ::testing::ElementsAre("kept")) << "nothing saved for it";
+
+            c.write(store, "later");
+            ASSERT_NE(store.find("later"), nullptr) << "the first write counts, default or not";
+            EXPECT_EQ(store.find("later")->type, c.type);
+            EXPECT_EQ(store.pendingCount(), 1u);
+            ASSERT_TRUE(store.commit());
+            EXPECT_THAT(keysOnDisk(file), ::testing::ElementsAre("kept", "later"));
+            EXPECT_EQ(store.entries().size(), 2u);
+        }
+        // Reserved before the file is read, the key takes what was saved.
+        PrefStore store;
+        store.reserve("kept");
+        ASSERT_TRUE(store.open(file));
+        EXPECT_EQ(store.getInt("kept"), 4);
+        ASSERT_NE(store.find("later"), nullptr);
+        EXPECT_EQ(store.find("later")->type, c.type);
+    }
+}
+
 TEST_F(PrefStoreTest, WritesReachTheFileOnlyAtCommitAndAllAtOnce) {
     PrefStore store;
     ASSERT_TRUE(store.open(file));
