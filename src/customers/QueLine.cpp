@@ -98,6 +98,11 @@ void EachStillIn(const List& list, List& pass, Fn step) {
 
 void QueLine::onStart() {
     starttimstamp = platform::Time::time() + kStartDelay;
+    // No more customers are out at once than the pool stocks for a busy cafe.
+    GameManager* gm = GameManager::instance.get();
+    if (const PoolManager* pools = gm ? gm->poolman.get() : nullptr)
+        for (auto* list : {&npcs, &Seatnpcs, &Finishednpcs, &pass_})
+            list->reserve(static_cast<size_t>(std::max(pools->NpcStock, 0)));
 }
 
 Slot* QueLine::Place(int index) const {

@@ -11,6 +11,59 @@ namespace {
 
 using Callbacks = testing_support::EngineFixture;
 
+// Runs another list, or rewrites the list it was run from, from inside a running list.
+class Relay : public Component {
+    ORBIT_COMPONENT(Relay, Component)
+public:
+    static void declare(TypeBuilder<Relay>& t) {
+        t.op("RunInner", &Relay::RunInner);
+        t.op("RewriteOuter", &Relay::RewriteOuter);
+    }
+    void RunInner() {
+        if (inner) inner->invoke();
+    }
+    void RewriteOuter() {
+        if (!outer) return;
+        outer->entries.clear();
+        outer->add(&object(), "Recorder", "SetNumber", CallbackArg::of(-1));
+    }
+    CallbackList* inner = nullptr;
+    CallbackList* outer = nullptr;
+};
+ORBIT_REGISTER(Relay)
+
+TEST_F(Callbacks, ARunningListRunsItsEntriesAsTheyStoodWhateverItsEntriesDoMeanwhile) {
+    SceneObject* o = make("o");
+    auto* r = o->addComponent<Recorder>();
+    r->tag = "r";
+    auto* relay = o->addComponent<Relay>();
+    CallbackList outer, inner;
+    relay->inner = &inner;
+    relay->outer = &outer;
+    // The inner list is longer than the outer one, and runs while the outer one is running.
+    for (int i = 0; i < 3; ++i)
+        inner.add(o, "Recorder", "Ping");
+    outer.add(o, "Relay", "RunInner");
+    outer.add(o, "Relay", "RewriteOuter");
+    outer.add(o, "Recorder", "SetNumber", CallbackArg::of(5));
+    // Twice: the second run walks copies kept from the first.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Recorder::journal().clear();
+        r->number = 0;
+        outer.invoke();
+        EXPECT_THAT(Recorder::journal(), ::testing::ElementsAre("r:ping", "r:ping", "r:ping"));
+        EXPECT_EQ(r->number, 5) << "the entry after the rewrite still ran";
+        ASSERT_EQ(outer.entries.size(), 1u);
+        outer.invoke();
+        EXPECT_EQ(r->number, -1) << "the next run walks the rewritten list";
+        outer.entries.clear();
+        outer.add(o, "Relay", "RunInner");
+        outer.add(o, "Relay", "RewriteOuter");
+        outer.add(o, "Recorder", "SetNumber", CallbackArg::of(5));
+    }
+}
+
 TEST_F(Callbacks, RunInOrderWithTheirArgumentsAndSkipGoneTargets) {
     Recorder::journal().clear();
     SceneObject* a = make("a");
