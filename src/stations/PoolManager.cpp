@@ -1,5 +1,7 @@
 #include "stations/PoolManager.h"
 
+#include "customers/TheNpc.h"
+#include "platform/anim/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
@@ -131,10 +133,17 @@ void PoolManager::Stock() {
             platform::SceneObject* copy = world.copy(*pref, shelf);
             copy->setActive(false);
             copy->setParent(&object(), false);
-            // Effects get their room now (sizing draws nothing), not when the entry first comes out.
+            // What an entry builds the first time it comes out is built now from the same fields
+            // (building draws nothing): effects sized, animators' states and parameters set up,
+            // places and a customer's hands made room in.
             for (platform::ParticleSystem* effect :
                  copy->getComponentsInChildren<platform::ParticleSystem>(true))
                 effect->reserveForPeak();
+            for (platform::Animator* animator : copy->getComponentsInChildren<platform::Animator>(true))
+                animator->reset();
+            for (Slot* place : copy->getComponentsInChildren<Slot>(true))
+                place->ReserveOwner();
+            if (TheNpc* customer = copy->getComponent<TheNpc>()) customer->ReserveHands();
             pool.push_back(copy->ref());
         }
     };

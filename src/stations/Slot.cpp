@@ -9,7 +9,12 @@ void Slot::declare(platform::TypeBuilder<Slot>& t) {
 }
 
 void Slot::onCreate() {
-    // Room for the one owner it holds, made with the place instead of when play first fills it.
+    ReserveOwner();  // with the place rather than when play first fills it
+}
+
+void Slot::ReserveOwner() {
+    if (reserved_) return;
+    reserved_ = true;
     object().reserveChildren(object().childCount() + 1);
 }
 

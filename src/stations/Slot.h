@@ -13,8 +13,14 @@ public:
     static void declare(platform::TypeBuilder<Slot>& t);
 
     void onCreate() override;
+    // Room under the place for the one owner it holds: made on creation, or earlier for a place in
+    // an object made ahead of use.
+    void ReserveOwner();
 
     platform::ObjectRef TheOwner;  // none when free
+
+private:
+    bool reserved_ = false;
 };
 
 }  // namespace game

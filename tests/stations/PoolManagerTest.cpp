@@ -4,8 +4,12 @@
 #include "stations/StationFixture.h"
 #include "support/Recorder.h"
 
+#include "customers/TheNpc.h"
+#include "platform/anim/Animator.h"
 #include "platform/math/Random.h"
+#include "platform/render/ParticleSystem.h"
 #include "presentation/RandomObj.h"
+#include "stations/Slot.h"
 
 #include <algorithm>
 
@@ -128,6 +132,53 @@ TEST_F(Pools, AStockedPoolHandsOutItsStockWithoutCopyingThenGrows) {
         world().destroy(&stocked->object());
         step();
     }
+}
+
+TEST_F(Pools, StockIsMadeReadyForItsFirstShowingWithoutRunningIt) {
+    // A customer with an icon effect (seeded from the game's stream when it is created), an animator,
+    // hands and a place of its own.
+    SceneObject* base = Noted("npc", Template("Npc"));
+    auto* npc = base->addComponent<game::TheNpc>();
+    npc->Hands = Template("Hands", base);
+    auto* effect = Template("Icon", base)->addComponent<ParticleSystem>();
+    effect->playOnAwake = true;
+    auto* anim = base->addComponent<Animator>();
+    anim->parameters.push_back({"V", 0.5f});
+    Template("Seat", base)->addComponent<game::Slot>();
+    pools->NpcPref = base;
+    pools->NpcStock = 1;
+    Random::instance().seed(5);
+    step();
+    const int drawn = Random::instance().range(0, 1 << 30);
+    Random::instance().seed(5);
+    EXPECT_EQ(Random::instance().range(0, 1 << 30), drawn) << "making it ready draws nothing";
+    EXPECT_TRUE(testing_support::Recorder::journal().empty());
+
+    ASSERT_EQ(pools->NpcPool.size(), 1u);
+    SceneObject* stocked = pools->NpcPool[0].get();
+    auto* stockedAnim = stocked->getComponent<Animator>();
+    auto* stockedEffect = stocked->getComponentInChildren<ParticleSystem>(true);
+    EXPECT_FALSE(stockedAnim->isActiveAndEnabled()) << "nothing of it runs yet";
+    EXPECT_FALSE(stockedEffect->isPlaying());
+    // Room made: the first cup and the first item arrive without moving the child lists.
+    SceneObject* hands = stocked->getComponent<game::TheNpc>()->Hands.get();
+    SceneObject* seat = &stocked->getComponentInChildren<game::Slot>(true)->object();
+    const auto* handsRoom = hands->children().data();
+    const auto* seatRoom = seat->children().data();
+    ASSERT_NE(handsRoom, nullptr);
+    ASSERT_NE(seatRoom, nullptr);
+
+    SceneObject* taken = pools->GetNpc(make("Line"));
+    ASSERT_EQ(taken, stocked);
+    step();
+    EXPECT_TRUE(stockedAnim->isActiveAndEnabled());
+    EXPECT_EQ(stockedAnim->currentState(), "Idle") << "set up as a new copy's first pass would";
+    EXPECT_EQ(stockedAnim->getFloat("V"), 0.5f);
+    EXPECT_TRUE(stockedEffect->isPlaying());
+    make("Cup")->setParent(hands);
+    make("Item")->setParent(seat);
+    EXPECT_EQ(hands->children().data(), handsRoom);
+    EXPECT_EQ(seat->children().data(), seatRoom);
 }
 
 TEST_F(Pools, AStockedEntryLooksLikeAReturnedOneToTheScoopPool) {
