@@ -57,13 +57,13 @@ JuiceColor TopKind(const Tank& drink) {
 
 }  // namespace
 
-void TheNpc::ReserveHands() {
+void TheNpc::prepare() {
     // The hands hold the one cup of a visit.
     if (platform::SceneObject* hands = Hands.get()) hands->reserveChildren(hands->childCount() + 1);
 }
 
 void TheNpc::onStart() {
-    ReserveHands();  // a customer from the pool's stock had it done there
+    prepare();  // a customer from the pool's stock had it done there
     if (Characters.empty()) return;
     const int chosen = platform::Random::instance().range(0, static_cast<int>(Characters.size()));
     for (int i = 0; i < static_cast<int>(Characters.size()); ++i)

@@ -30,7 +30,7 @@ public:
     // Picks the look once per pooled customer: it keeps it on every later visit.
     void onStart() override;
     // Room in the hands for the cup of a visit: made at start, or earlier for a customer made ahead.
-    void ReserveHands();
+    void prepare() override;
 
     // --- called by the queue and the counter, once per frame while it applies
     // One frame at the head without a cup; past 15 s it gives up and leaves.

@@ -37,6 +37,13 @@ void IceCream::ManualSpawn(JuiceColor thejuice, platform::SceneObject* _SpawnPos
     setEnabled(true);
 }
 
+void IceCream::prepare() {
+    if (Spawned.capacity() >= Points.size()) return;
+    Spawned.reserve(Points.size());
+    if (platform::SceneObject* scoops = SpawnParent.get())
+        scoops->reserveChildren(scoops->childCount() + Points.size());
+}
+
 bool IceCream::IsFull() const {
     return Spawned.size() >= Points.size();
 }
@@ -77,12 +84,13 @@ void IceCream::Spawn() {
         scoop = platform::World::instance().copy(*pref, at, platform::math::kIdentity, SpawnParent.get());
     }
     if (!scoop) return;
+    // Room for a full cup with the first scoop, kept from cup to cup: most cups never take any (a
+    // stocked cup had it made with the stock).
+    prepare();
     scoop->setParent(SpawnParent.get());
     scoop->setLocalScale(platform::Vec3(1));
     scoop->setPosition(at);
     scoop->setActive(true);
-    // Room for a full cup with the first scoop, kept from cup to cup: most cups never take any.
-    if (Spawned.capacity() < Points.size()) Spawned.reserve(Points.size());
     Spawned.push_back(scoop->ref());
     if (Spawned.size() >= 2)
         if (platform::SceneObject* previous = Spawned[Spawned.size() - 2].get())

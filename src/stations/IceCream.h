@@ -32,6 +32,8 @@ public:
     void spawnaction();
     void refresh();
 
+    // Room for a full cup's scoops, in the list and under the scoops' parent.
+    void prepare() override;
     void tick() override;
 
     platform::ObjectRef creampref;  // scoop template, used only without a game manager

@@ -1,8 +1,5 @@
 #include "stations/PoolManager.h"
 
-#include "customers/TheNpc.h"
-#include "platform/anim/Animator.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "player/Hop.h"
@@ -97,6 +94,13 @@ platform::SceneObject* Grow(std::vector<platform::ObjectRef>& pool, const platfo
     return copy;
 }
 
+void PrepareTree(platform::SceneObject& object) {
+    for (const std::unique_ptr<platform::Component>& component : object.components())
+        component->prepare();
+    for (platform::SceneObject* child : object.children())
+        PrepareTree(*child);
+}
+
 JuiceColor KindOf(const platform::SceneObject& item) {
     const JuiceShow* tag = item.getComponent<JuiceShow>();
     return tag ? tag->type : JuiceColor::None;
@@ -133,17 +137,8 @@ void PoolManager::Stock() {
             platform::SceneObject* copy = world.copy(*pref, shelf);
             copy->setActive(false);
             copy->setParent(&object(), false);
-            // What an entry builds the first time it comes out is built now from the same fields
-            // (building draws nothing): effects sized, animators' states and parameters set up,
-            // places and a customer's hands made room in.
-            for (platform::ParticleSystem* effect :
-                 copy->getComponentsInChildren<platform::ParticleSystem>(true))
-                effect->reserveForPeak();
-            for (platform::Animator* animator : copy->getComponentsInChildren<platform::Animator>(true))
-                animator->reset();
-            for (Slot* place : copy->getComponentsInChildren<Slot>(true))
-                place->ReserveOwner();
-            if (TheNpc* customer = copy->getComponent<TheNpc>()) customer->ReserveHands();
+            // The room its first showing would make is made now, from the same fields.
+            PrepareTree(*copy);
             pool.push_back(copy->ref());
         }
     };

@@ -9,10 +9,10 @@ void Slot::declare(platform::TypeBuilder<Slot>& t) {
 }
 
 void Slot::onCreate() {
-    ReserveOwner();  // with the place rather than when play first fills it
+    prepare();  // with the place rather than when play first fills it
 }
 
-void Slot::ReserveOwner() {
+void Slot::prepare() {
     if (reserved_) return;
     reserved_ = true;
     object().reserveChildren(object().childCount() + 1);

@@ -12,10 +12,10 @@ class Slot : public platform::Component {
 public:
     static void declare(platform::TypeBuilder<Slot>& t);
 
-    void onCreate() override;
     // Room under the place for the one owner it holds: made on creation, or earlier for a place in
     // an object made ahead of use.
-    void ReserveOwner();
+    void prepare() override;
+    void onCreate() override;
 
     platform::ObjectRef TheOwner;  // none when free
 

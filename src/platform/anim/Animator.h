@@ -72,6 +72,8 @@ class Animator : public Component {
 public:
     static void declare(TypeBuilder<Animator>& t);
 
+    // Builds the runtime from the declared data as the first pass would.
+    void prepare() override { ensureRuntime(); }
     void onEnable() override;
     void onStart() override;
     void onDisable() override;

@@ -110,6 +110,7 @@ public:
     // grow the buffers in play. Made on creation and on play; an owner that keeps the emitter switched
     // off until it first shows (a creation then, in the middle of play) may make it earlier.
     void reserveForPeak();
+    void prepare() override { reserveForPeak(); }
 
 private:
     // Frame deltas are floats summed up: a burst or the end of a cycle due within this much of the

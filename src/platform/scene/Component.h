@@ -76,6 +76,11 @@ public:
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;
 
+    // Makes ahead the room the component needs once it runs (lists and buffers sized from its
+    // fields), for an object made before it is needed, such as a pool's stock. Not a moment: it may
+    // be called on an object never created, and it draws no random number and registers nowhere.
+    virtual void prepare() {}
+
     // Moments; see the top of this file.
     virtual void onCreate() {}
     virtual void onEnable() {}
