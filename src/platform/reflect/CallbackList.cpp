@@ -5,10 +5,9 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/Asset.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/NestedList.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-
-#include <memory>
 
 namespace platform {
 
@@ -89,33 +88,10 @@ std::string CallbackList::check(const CallbackEntry& e) {
     return {};
 }
 
-namespace {
-
-// The copies that running lists walk, one per depth (an entry may run another list), kept so that
-// running a list allocates nothing once its depth has held as long a list.
-class RunCopy {
-public:
-    RunCopy() {
-        if (depth_ == copies_.size()) copies_.push_back(std::make_unique<std::vector<CallbackEntry>>());
-        copy_ = copies_[depth_++].get();
-    }
-    // The copy keeps its entries: the next run of the depth assigns over them, names and all.
-    ~RunCopy() { --depth_; }
-    RunCopy(const RunCopy&) = delete;
-    RunCopy& operator=(const RunCopy&) = delete;
-    std::vector<CallbackEntry>& operator*() { return *copy_; }
-
-private:
-    static inline std::vector<std::unique_ptr<std::vector<CallbackEntry>>> copies_;
-    static inline size_t depth_ = 0;
-    std::vector<CallbackEntry>* copy_;
-};
-
-}  // namespace
-
 void CallbackList::invoke() const {
     // Copy first: an entry may change the list it belongs to (a button destroying its own panel).
-    RunCopy lease;
+    // The copy is kept per depth of nested runs and assigned over, names and all.
+    NestedList<CallbackEntry> lease;
     std::vector<CallbackEntry>& run = *lease;
     run.assign(entries.begin(), entries.end());
     for (const CallbackEntry& e : run) {

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/reflect/CallbackList.h"
+#include "platform/scene/NestedList.h"
 #include "platform/time/Clock.h"
 #include "platform/time/DelayedCalls.h"
 #include "platform/time/RoutineScheduler.h"
@@ -144,26 +145,9 @@ struct Pending {
     Step step;
 };
 
-// The moments a refresh has still to run. A moment may activate other objects, so refreshes nest:
-// each depth has a list of its own, and the lists are kept, so that pooled objects going in and out
-// of play allocate nothing here.
-class PendingList {
-public:
-    PendingList() {
-        if (depth_ == lists_.size()) lists_.push_back(std::make_unique<std::vector<Pending>>());
-        list_ = lists_[depth_++].get();
-        list_->clear();
-    }
-    ~PendingList() { --depth_; }
-    PendingList(const PendingList&) = delete;
-    PendingList& operator=(const PendingList&) = delete;
-    std::vector<Pending>& operator*() { return *list_; }
-
-private:
-    static inline std::vector<std::unique_ptr<std::vector<Pending>>> lists_;
-    static inline size_t depth_ = 0;
-    std::vector<Pending>* list_;
-};
+// The moments a refresh has still to run, in a list per depth: a moment may activate other objects,
+// so refreshes nest, and pooled objects going in and out of play allocate nothing here.
+using PendingList = NestedList<Pending>;
 
 }  // namespace
 
@@ -171,6 +155,7 @@ void World::refreshActivity(SceneObject& root) {
     // First settle every flag of the subtree, then run the moments: a moment may change the tree.
     PendingList lease;
     std::vector<Pending>& pending = *lease;
+    pending.clear();
 
     auto walk = [&](auto&& self, SceneObject& o, bool parentActive) -> void {
         const bool active = o.activeSelf_ && parentActive;
