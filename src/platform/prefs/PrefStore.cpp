@@ -181,8 +181,8 @@ PrefStore::Map::value_type& PrefStore::slot(std::string_view key, bool& unset) {
 void PrefStore::reserve(std::string_view key) {
     if (values_.find(key) != values_.end()) return;
     values_.emplace(std::string(key), Entry{PrefValue{}, false, false});
-    // No more keys can change in a frame than there are.
-    dirty_.reserve(values_.size());
+    // No more keys can change in a frame than there are; grown by halves, not one key at a time.
+    if (dirty_.capacity() < values_.size()) dirty_.reserve(values_.size() + values_.size() / 2);
 }
 
 void PrefStore::setInt(std::string_view key, int32_t value) {
