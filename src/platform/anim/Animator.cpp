@@ -78,6 +78,7 @@ void Animator::ensureRuntime() const {
     for (const AnimatorParameter& p : parameters)
         if (!findValue(p.name)) values_.push_back({p.name, p.value});
     if (!findValue("V")) values_.push_back({"V", 0});
+    vIndex_ = static_cast<size_t>(valueIndex("V"));
     const size_t count = std::max<size_t>(1, layers.size());
     runtime_.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -93,9 +94,15 @@ const AnimatorLayer* Animator::layerData(size_t layer) const {
 // --- parameters -----------------------------------------------------------------------------------
 
 Animator::Value* Animator::findValue(std::string_view name) const {
-    for (Value& v : values_)
-        if (v.name == name) return &v;
-    return nullptr;
+    const int i = valueIndex(name);
+    return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
+}
+
+// Values are only ever appended (until reset() builds them again), so an index stays good.
+int Animator::valueIndex(std::string_view name) const {
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].name == name) return static_cast<int>(i);
+    return -1;
 }
 
 void Animator::setFloat(std::string_view name, float value) {
@@ -129,6 +136,22 @@ void Animator::enter(size_t layer, const std::string& state) const {
         }
     }
     l.pose = findPose(poseName);
+    takeCandidates(layer);
+}
+
+void Animator::takeCandidates(size_t layer) const {
+    LayerState& l = runtime_[layer];
+    l.candidates.clear();
+    const AnimatorLayer* data = layerData(layer);
+    l.transitionCount = data ? data->transitions.size() : 0;
+    if (!data) return;
+    l.candidates.reserve(data->transitions.size());
+    for (size_t i = 0; i < data->transitions.size(); ++i) {
+        const AnimatorTransition& t = data->transitions[i];
+        if (t.to.empty() || t.to == l.state) continue;
+        if (!t.from.empty() && t.from != l.state) continue;
+        l.candidates.push_back({i, t.condition == AnimCondition::After ? -1 : valueIndex(t.parameter)});
+    }
 }
 
 void Animator::play(const std::string& state, int layer) {
@@ -163,17 +186,19 @@ void Animator::reset() {
 void Animator::takeTransitions(size_t layer) {
     const AnimatorLayer* data = layerData(layer);
     if (!data) return;
-    const std::string& current = runtime_[layer].state;
-    for (const AnimatorTransition& t : data->transitions) {
-        if (t.to.empty() || t.to == current) continue;
-        if (!t.from.empty() && t.from != current) continue;
+    // Transitions added to the data after the state was entered are taken in now.
+    if (data->transitions.size() != runtime_[layer].transitionCount) takeCandidates(layer);
+    for (Candidate& c : runtime_[layer].candidates) {
+        const AnimatorTransition& t = data->transitions[c.transition];
+        if (c.value < 0 && t.condition != AnimCondition::After) c.value = valueIndex(t.parameter);
+        const float value = c.value < 0 ? 0 : values_[static_cast<size_t>(c.value)].value;
         bool holds = false;
         switch (t.condition) {
             case AnimCondition::Greater:
-                holds = getFloat(t.parameter) > t.threshold;
+                holds = value > t.threshold;
                 break;
             case AnimCondition::Less:
-                holds = getFloat(t.parameter) < t.threshold;
+                holds = value < t.threshold;
                 break;
             case AnimCondition::After:
                 holds = runtime_[layer].time > t.threshold;
@@ -197,13 +222,21 @@ void Animator::evaluate(float deltaTime) {
     if (!rig_.bound()) rebindRig();
 
     pose_.clear();
+    bool posed = false;
     for (size_t i = 0; i < runtime_.size(); ++i) {
         runtime_[i].time += deltaTime * runtime_[i].speed;
         takeTransitions(i);
         const LayerState& l = runtime_[i];
         if (!l.pose) continue;
+        const PoseInput in{l.time, values_[vIndex_].value};
+        if (!posed) {
+            // Over a clear pose, a layer's pose is what it poses: no copy needed.
+            l.pose(in, pose_);
+            posed = true;
+            continue;
+        }
         layerPose_.clear();
-        l.pose(PoseInput{l.time, getFloat("V")}, layerPose_);
+        l.pose(in, layerPose_);
         pose_.overlay(layerPose_);
     }
     rig_.apply(pose_);

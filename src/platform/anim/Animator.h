@@ -107,11 +107,19 @@ public:
         0.5f;  // scene units from a one-bone limb's pivot to its end, when it has no end marker
 
 private:
+    // A transition that may leave the current state, with the parameter it reads found once.
+    struct Candidate {
+        size_t transition = 0;
+        int value = -1;  // index into values_; -1: not a parameter yet, looked up on each test
+    };
     struct LayerState {
         std::string state;
         PoseFunction pose = nullptr;
         float speed = 1;
         float time = 0;
+        // Taken when the state is entered: most frames test a transition or two and compare no names.
+        std::vector<Candidate> candidates;
+        size_t transitionCount = 0;  // of the layer's data when the candidates were taken
     };
     struct Value {
         std::string name;
@@ -121,11 +129,14 @@ private:
     void ensureRuntime() const;
     const AnimatorLayer* layerData(size_t layer) const;
     void enter(size_t layer, const std::string& state) const;
+    void takeCandidates(size_t layer) const;
     void takeTransitions(size_t layer);
     Value* findValue(std::string_view name) const;
+    int valueIndex(std::string_view name) const;
 
     mutable std::vector<LayerState> runtime_;
     mutable std::vector<Value> values_;
+    mutable size_t vIndex_ = 0;  // "V", which every pose reads
     std::array<IkGoal, kLimbCount> goals_{};
     Rig rig_;
     Pose pose_;

@@ -448,4 +448,37 @@ TEST_F(AnimatorTest, ATransitionToAnUnknownParameterIsReported) {
         log.contains("Animator on Npc: transition to 'Move' reads 'Speed', which is not a parameter"));
 }
 
+// Which transitions may leave a state is settled when it is entered; parameters set and transitions
+// added afterwards, and values built again by a reset, must still be heard.
+TEST_F(AnimatorTest, TransitionsHearWhatChangedAfterTheStateWasEntered) {
+    Log::Capture log;  // "Speed" is not declared
+    Character c = MakeCharacter();
+    AnimatorLayer layer;
+    layer.transitions = {{"Idle", "Move", "Speed", AnimCondition::Greater, 0.5f}};
+    c.animator->layers = {layer};
+    step();
+    EXPECT_TRUE(c.animator->isInState("Idle"));
+    c.animator->setFloat("Speed", 1);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Move")) << "a parameter that came after the state";
+
+    c.animator->layers[0].transitions.push_back({"Move", "Sit", "V", AnimCondition::Greater, 2});
+    c.animator->setFloat("V", 3);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Sit")) << "a transition that came after the state";
+
+    // The values are built again from the declared ones: "Speed" is gone and comes back elsewhere.
+    c.animator->reset();
+    step();
+    EXPECT_TRUE(c.animator->isInState("Idle"));
+    EXPECT_EQ(c.animator->getFloat("V"), 0.0f);
+    c.animator->setFloat("Other", 5);
+    c.animator->setFloat("Speed", 0.25f);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Idle")) << "Speed reads 0.25, not another value";
+    c.animator->setFloat("Speed", 0.75f);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Move"));
+}
+
 }  // namespace
