@@ -88,17 +88,6 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDegToRad, Normalized(axis));
 }
 
-Quat Euler(float x, float y, float z) {
-    // The axes are unit already: normalizing them again (three square roots a call, for every posed
-    // bone every frame) would change nothing.
-    return glm::angleAxis(y * kDegToRad, kUp) * glm::angleAxis(x * kDegToRad, kRight) *
-           glm::angleAxis(z * kDegToRad, kForward);
-}
-
-Quat Euler(Vec3 degrees) {
-    return Euler(degrees.x, degrees.y, degrees.z);
-}
-
 Vec3 EulerAngles(Quat q) {
     // Rows of the rotation matrix M = Ry * Rx * Rz; m[row][col].
     glm::mat3 c = glm::mat3_cast(Normalized(q));

@@ -190,6 +190,15 @@ private:
     static inline uint64_t anyParentVersion_ = 0;
 };
 
+// Inline: a rig writes every bone through it every frame.
+inline void SceneObject::setLocalPose(Vec3 position, Quat rotation) {
+    rotation = math::Normalized(rotation);
+    if (math::SameBits(position, localPosition_) && math::SameBits(rotation, localRotation_)) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    invalidatePose();
+}
+
 template <class T>
 T* SceneObject::addComponent() {
     return static_cast<T*>(addComponent(T::staticType()));

@@ -27,6 +27,19 @@ TEST(Math, EulerAppliesZThenXThenY) {
     EXPECT_NEAR(r.z, -1, 1e-5);
 }
 
+// Bone poses feed the grips carried stacks hang on, so the shortcut for zero angles must give what
+// the library's turns give bit for bit, the sign of each zero included.
+TEST(Math, EulerGivesTheLibrarysTurnsBitForBit) {
+    const Vec3 cases[] = {{0, 0, 0},      {-0.0f, 0, 0},  {0, -0.0f, 0}, {0, 0, -0.0f},
+                          {-75, 0, 0},    {0, 0, 3.5f},   {10, 20, 30},  {-0.0f, 90, 0},
+                          {1e-30f, 0, 0}, {0, 1e-44f, 0}, {720, 0, -45}, {-360, -0.0f, 0}};
+    for (Vec3 e : cases) {
+        const Quat library = glm::angleAxis(e.y * kDegToRad, kUp) * glm::angleAxis(e.x * kDegToRad, kRight) *
+                             glm::angleAxis(e.z * kDegToRad, kForward);
+        EXPECT_TRUE(SameBits(Euler(e), library)) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
 TEST(Math, MoveTowardsStopsExactlyOnTheTarget) {
     EXPECT_EQ(MoveTowards(Vec3(0, 0, 0), Vec3(1, 0, 0), 0.4f), Vec3(0.4f, 0, 0));
     EXPECT_EQ(MoveTowards(Vec3(0.9f, 0, 0), Vec3(1, 0, 0), 0.4f), Vec3(1, 0, 0));

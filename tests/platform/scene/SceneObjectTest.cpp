@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -100,6 +102,70 @@ TEST_F(Transforms, TheSceneWidePoseVersionMovesOnlyWithSomePose) {
     before = SceneObject::anyPoseVersion();
     o->rotate({0, 90, 0});
     EXPECT_NE(SceneObject::anyPoseVersion(), before);
+}
+
+// Writing the pose an object has already moves no version, so nothing mirroring it resyncs; any
+// other value, down to a zero of the other sign, is a change.
+TEST_F(Transforms, WritingThePoseAlreadyThereMovesNoVersion) {
+    SceneObject* parent = make("parent");
+    SceneObject* o = make("o", parent);
+    SceneObject* child = make("child", o);
+    parent->setPosition({1, 2, 3});
+    parent->setEulerAngles({0, 30, 0});
+    o->setLocalPose({0, 1, 0}, math::Euler(10, 20, 30));
+    o->setLocalScale({2, 2, 2});
+    struct Case {
+        const char* write;
+        std::function<void()> run;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"the same local pose", [&] { o->setLocalPose(o->localPosition(), o->localRotation()); }, false},
+        {"the same local position", [&] { o->setLocalPosition(o->localPosition()); }, false},
+        {"the same local rotation", [&] { o->setLocalRotation(o->localRotation()); }, false},
+        {"the same local scale", [&] { o->setLocalScale(o->localScale()); }, false},
+        {"the same world position of a root", [&] { parent->setPosition(parent->position()); }, false},
+        {"another local position",
+         [&] {
+             o->setLocalPosition({0, 1.5f, 0});
+         },
+         true},
+        {"a negative zero",
+         [&] {
+             o->setLocalPosition({-0.0f, 1.5f, 0});
+         },
+         true},
+        {"another local rotation", [&] { o->setLocalRotation(math::Euler(0, 90, 0)); }, true},
+        {"another local pose",
+         [&] {
+             o->setLocalPose({0, 1, 0}, o->localRotation());
+         },
+         true},
+        {"another world rotation", [&] { o->setRotation(math::Euler(0, 45, 0)); }, true},
+        {"another world pose",
+         [&] {
+             o->setPositionAndRotation({4, 4, 4}, o->rotation());
+         },
+         true},
+        {"another scale",
+         [&] {
+             o->setLocalScale({1, 1, 1});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t any = SceneObject::anyPoseVersion();
+        const uint64_t own = o->poseVersion(), below = child->poseVersion();
+        c.run();
+        EXPECT_EQ(SceneObject::anyPoseVersion() != any, c.moves) << c.write;
+        EXPECT_EQ(o->poseVersion() != own, c.moves) << c.write;
+        EXPECT_EQ(child->poseVersion() != below, c.moves) << c.write;
+    }
+    // A moved parent still carries a child whose own pose was written unchanged.
+    const Vec3 before = child->position();
+    parent->setPosition({5, 2, 3});
+    o->setLocalPose(o->localPosition(), o->localRotation());
+    ExpectNear(child->position(), before + Vec3(4, 0, 0));
 }
 
 TEST_F(Transforms, SiblingIndexReadsAndMoves) {
