@@ -164,6 +164,7 @@ void SceneObject::updateWorld() const {
         lossyScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseKnown_ = false;
 }
 
 // A write of the value already there moves nothing: the children keep their world poses and every
@@ -289,7 +290,14 @@ const Mat4& SceneObject::localToWorld() const {
 }
 
 Mat4 SceneObject::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    // Kept until the world pose changes: placing children under a parent that stands still (or moves
+    // once a frame) inverts its matrix once, not for every child placed.
+    updateWorld();
+    if (!inverseKnown_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseKnown_ = true;
+    }
+    return worldToLocal_;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {

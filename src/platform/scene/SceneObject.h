@@ -182,7 +182,9 @@ private:
     Vec3 localScale_{1};
 
     mutable bool worldDirty_ = true;
+    mutable bool inverseKnown_ = false;  // worldToLocal_ is the inverse of the current localToWorld_
     mutable Mat4 localToWorld_{1};
+    mutable Mat4 worldToLocal_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1};
     mutable uint64_t poseStamp_ = 0;  // the scene-wide version of the last change to this pose or above it

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace platform;
@@ -166,6 +167,57 @@ TEST_F(Transforms, WritingThePoseAlreadyThereMovesNoVersion) {
     parent->setPosition({5, 2, 3});
     o->setLocalPose(o->localPosition(), o->localRotation());
     ExpectNear(child->position(), before + Vec3(4, 0, 0));
+}
+
+// The inverse is kept between changes: after each kind of change it must be the inverse of the
+// matrix as it is now, bit for bit what inverting it afresh gives.
+TEST_F(Transforms, TheKeptInverseFollowsEveryChangeAboveAndAtTheObject) {
+    SceneObject* root = make("root");
+    SceneObject* mid = make("mid", root);
+    SceneObject* o = make("o", mid);
+    SceneObject* elsewhere = make("elsewhere");
+    elsewhere->setPosition({0, 0, 9});
+    root->setPosition({1, 2, 3});
+    mid->setLocalPose({0, 1, 0}, math::Euler(0, 40, 0));
+    o->setLocalPosition({0.5f, 0, 0});
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the object moved",
+         [&] {
+             o->setLocalPosition({0.5f, 0.25f, 0});
+         }},
+        {"the object turned", [&] { o->setRotation(math::Euler(10, 0, 5)); }},
+        {"the object scaled",
+         [&] {
+             o->setLocalScale({2, 1, 0.5f});
+         }},
+        {"a grandparent moved",
+         [&] {
+             root->setPosition({-4, 0, 1});
+         }},
+        {"a parent turned",
+         [&] {
+             mid->rotate({0, 15, 0});
+         }},
+        {"put under another parent", [&] { o->setParent(elsewhere); }},
+        {"put under another parent, local pose kept", [&] { o->setParent(mid, false); }},
+        {"placed through the parent's inverse",
+         [&] {
+             o->setPosition({3, 3, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        (void)o->worldToLocal();  // kept from before the change
+        c.run();
+        const Mat4 kept = o->worldToLocal();
+        const Mat4 fresh = glm::inverse(o->localToWorld());
+        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << c.change;
+        ExpectNear(o->inverseTransformPoint(o->position()), {0, 0, 0});
+    }
 }
 
 TEST_F(Transforms, SiblingIndexReadsAndMoves) {
