@@ -30,7 +30,10 @@ void AnimationSystem::ensureHook() {
 
 void AnimationSystem::add(Animator& animator) {
     ensureHook();
-    Animators().animators.emplace_back(&animator);
+    Registry& r = Animators();
+    r.animators.emplace_back(&animator);
+    // The pass copies the list each frame: it grows here, with the list, not in a pass.
+    if (r.pass.capacity() < r.animators.capacity()) r.pass.reserve(r.animators.capacity());
 }
 
 void AnimationSystem::remove(Animator& animator) {

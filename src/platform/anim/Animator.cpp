@@ -43,6 +43,13 @@ void Animator::declare(TypeBuilder<Animator>& t) {
 
 // --- lifecycle ------------------------------------------------------------------------------------
 
+// A character made in play (a customer from a growing pool) takes the storage of its states and
+// parameters with the rest of its making, not in its first pass.
+void Animator::onCreate() {
+    values_.reserve(parameters.size() + 1);
+    runtime_.reserve(std::max<size_t>(1, layers.size()));
+}
+
 void Animator::onEnable() {
     AnimationSystem::add(*this);
 }
@@ -141,16 +148,21 @@ void Animator::enter(size_t layer, const std::string& state) const {
 
 void Animator::takeCandidates(size_t layer) const {
     LayerState& l = runtime_[layer];
-    l.candidates.clear();
+    l.candidateCount = 0;
+    l.overflow = false;
     const AnimatorLayer* data = layerData(layer);
     l.transitionCount = data ? data->transitions.size() : 0;
     if (!data) return;
-    l.candidates.reserve(data->transitions.size());
     for (size_t i = 0; i < data->transitions.size(); ++i) {
         const AnimatorTransition& t = data->transitions[i];
         if (t.to.empty() || t.to == l.state) continue;
         if (!t.from.empty() && t.from != l.state) continue;
-        l.candidates.push_back({i, t.condition == AnimCondition::After ? -1 : valueIndex(t.parameter)});
+        const int value = t.condition == AnimCondition::After ? -1 : valueIndex(t.parameter);
+        if (l.candidateCount == kCandidates || i > UINT16_MAX || value > INT16_MAX) {
+            l.overflow = true;
+            return;
+        }
+        l.candidates[l.candidateCount++] = {static_cast<uint16_t>(i), static_cast<int16_t>(value)};
     }
 }
 
@@ -183,30 +195,45 @@ void Animator::reset() {
     ensureRuntime();
 }
 
+bool Animator::holds(size_t layer, const AnimatorTransition& t, float value) const {
+    switch (t.condition) {
+        case AnimCondition::Greater:
+            return value > t.threshold;
+        case AnimCondition::Less:
+            return value < t.threshold;
+        case AnimCondition::After:
+            return runtime_[layer].time > t.threshold;
+    }
+    return false;
+}
+
 void Animator::takeTransitions(size_t layer) {
     const AnimatorLayer* data = layerData(layer);
     if (!data) return;
+    LayerState& l = runtime_[layer];
     // Transitions added to the data after the state was entered are taken in now.
-    if (data->transitions.size() != runtime_[layer].transitionCount) takeCandidates(layer);
-    for (Candidate& c : runtime_[layer].candidates) {
-        const AnimatorTransition& t = data->transitions[c.transition];
-        if (c.value < 0 && t.condition != AnimCondition::After) c.value = valueIndex(t.parameter);
-        const float value = c.value < 0 ? 0 : values_[static_cast<size_t>(c.value)].value;
-        bool holds = false;
-        switch (t.condition) {
-            case AnimCondition::Greater:
-                holds = value > t.threshold;
-                break;
-            case AnimCondition::Less:
-                holds = value < t.threshold;
-                break;
-            case AnimCondition::After:
-                holds = runtime_[layer].time > t.threshold;
-                break;
+    if (data->transitions.size() != l.transitionCount) takeCandidates(layer);
+    if (l.overflow) {
+        for (const AnimatorTransition& t : data->transitions) {
+            if (t.to.empty() || t.to == l.state) continue;
+            if (!t.from.empty() && t.from != l.state) continue;
+            if (!holds(layer, t, t.condition == AnimCondition::After ? 0 : getFloat(t.parameter))) continue;
+            enter(layer, t.to);
+            return;  // one transition per layer and pass
         }
-        if (!holds) continue;
+        return;
+    }
+    for (uint8_t i = 0; i < l.candidateCount; ++i) {
+        Candidate& c = l.candidates[i];
+        const AnimatorTransition& t = data->transitions[c.transition];
+        if (c.value < 0 && t.condition != AnimCondition::After) {
+            const int found = valueIndex(t.parameter);
+            if (found <= INT16_MAX) c.value = static_cast<int16_t>(found);
+        }
+        const float value = c.value < 0 ? 0 : values_[static_cast<size_t>(c.value)].value;
+        if (!holds(layer, t, value)) continue;
         enter(layer, t.to);
-        return;  // one transition per layer and pass
+        return;
     }
 }
 

@@ -481,4 +481,35 @@ TEST_F(AnimatorTest, TransitionsHearWhatChangedAfterTheStateWasEntered) {
     EXPECT_TRUE(c.animator->isInState("Move"));
 }
 
+// However many ways out a state has, the first transition in the data that holds is taken.
+TEST_F(AnimatorTest, TheFirstTransitionThatHoldsWinsWhateverTheirNumber) {
+    struct Case {
+        int ways;
+        std::vector<int> set;  // the parameters raised
+        std::string expected;
+    };
+    const Case cases[] = {
+        {3, {}, "Idle"},     {3, {2}, "Way2"},     {3, {1, 2}, "Way1"},   {12, {}, "Idle"},
+        {12, {11}, "Way11"}, {12, {9, 4}, "Way4"}, {12, {0, 11}, "Way0"},
+    };
+    for (const Case& c : cases) {
+        Log::Capture log;  // the parameters are not declared
+        Character ch = MakeCharacter();
+        AnimatorLayer layer;
+        // Transitions from elsewhere and back to the state itself are never ways out of it.
+        layer.transitions.push_back({"Sit", "Way0", "P0", AnimCondition::Greater, 0});
+        layer.transitions.push_back({"", "Idle", "P0", AnimCondition::Greater, 0});
+        for (int i = 0; i < c.ways; ++i)
+            layer.transitions.push_back(
+                {"Idle", "Way" + std::to_string(i), "P" + std::to_string(i), AnimCondition::Greater, 0.5f});
+        ch.animator->layers = {layer};
+        step();
+        for (int i : c.set)
+            ch.animator->setFloat("P" + std::to_string(i), 1);
+        step();
+        EXPECT_EQ(ch.animator->currentState(), c.expected) << c.ways << " ways out";
+        world().destroy(ch.root);
+    }
+}
+
 }  // namespace
