@@ -120,7 +120,22 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat Slerp(Quat a, Quat b, float t) {
-    return glm::slerp(Normalized(a), Normalized(b), Clamp01(t));
+    a = Normalized(a);
+    b = Normalized(b);
+    t = Clamp01(t);
+    if (t != 1) return glm::slerp(a, b, t);
+    // All the way, as hand goals always turn: glm's steps exactly, but with the sine of the zero angle
+    // left to run known to be zero and the other sine taken once, not twice.
+    Quat z = b;
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0) {
+        z = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1 - glm::epsilon<float>()) return glm::slerp(a, b, t);
+    const float angle = std::acos(cosTheta);
+    const float s = std::sin(angle);
+    return (0.0f * a + s * z) / s;
 }
 
 float Angle(Quat a, Quat b) {
