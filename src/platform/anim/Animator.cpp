@@ -43,6 +43,13 @@ void Animator::declare(TypeBuilder<Animator>& t) {
 
 // --- lifecycle ------------------------------------------------------------------------------------
 
+// A character made in play (a customer from a growing pool) takes the storage of its states and
+// parameters with the rest of its making, not in its first pass.
+void Animator::onCreate() {
+    values_.reserve(parameters.size() + 1);
+    runtime_.reserve(std::max<size_t>(1, layers.size()));
+}
+
 void Animator::onEnable() {
     AnimationSystem::add(*this);
 }
@@ -78,6 +85,7 @@ void Animator::ensureRuntime() const {
     for (const AnimatorParameter& p : parameters)
         if (!findValue(p.name)) values_.push_back({p.name, p.value});
     if (!findValue("V")) values_.push_back({"V", 0});
+    vIndex_ = static_cast<size_t>(valueIndex("V"));
     const size_t count = std::max<size_t>(1, layers.size());
     runtime_.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -93,9 +101,15 @@ const AnimatorLayer* Animator::layerData(size_t layer) const {
 // --- parameters -----------------------------------------------------------------------------------
 
 Animator::Value* Animator::findValue(std::string_view name) const {
-    for (Value& v : values_)
-        if (v.name == name) return &v;
-    return nullptr;
+    const int i = valueIndex(name);
+    return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
+}
+
+// Values are only ever appended (until reset() builds them again), so an index stays good.
+int Animator::valueIndex(std::string_view name) const {
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].name == name) return static_cast<int>(i);
+    return -1;
 }
 
 void Animator::setFloat(std::string_view name, float value) {
@@ -129,6 +143,27 @@ void Animator::enter(size_t layer, const std::string& state) const {
         }
     }
     l.pose = findPose(poseName);
+    takeCandidates(layer);
+}
+
+void Animator::takeCandidates(size_t layer) const {
+    LayerState& l = runtime_[layer];
+    l.candidateCount = 0;
+    l.overflow = false;
+    const AnimatorLayer* data = layerData(layer);
+    l.transitionCount = data ? data->transitions.size() : 0;
+    if (!data) return;
+    for (size_t i = 0; i < data->transitions.size(); ++i) {
+        const AnimatorTransition& t = data->transitions[i];
+        if (t.to.empty() || t.to == l.state) continue;
+        if (!t.from.empty() && t.from != l.state) continue;
+        const int value = t.condition == AnimCondition::After ? -1 : valueIndex(t.parameter);
+        if (l.candidateCount == kCandidates || i > UINT16_MAX || value > INT16_MAX) {
+            l.overflow = true;
+            return;
+        }
+        l.candidates[l.candidateCount++] = {static_cast<uint16_t>(i), static_cast<int16_t>(value)};
+    }
 }
 
 void Animator::play(const std::string& state, int layer) {
@@ -160,28 +195,45 @@ void Animator::reset() {
     ensureRuntime();
 }
 
+bool Animator::holds(size_t layer, const AnimatorTransition& t, float value) const {
+    switch (t.condition) {
+        case AnimCondition::Greater:
+            return value > t.threshold;
+        case AnimCondition::Less:
+            return value < t.threshold;
+        case AnimCondition::After:
+            return runtime_[layer].time > t.threshold;
+    }
+    return false;
+}
+
 void Animator::takeTransitions(size_t layer) {
     const AnimatorLayer* data = layerData(layer);
     if (!data) return;
-    const std::string& current = runtime_[layer].state;
-    for (const AnimatorTransition& t : data->transitions) {
-        if (t.to.empty() || t.to == current) continue;
-        if (!t.from.empty() && t.from != current) continue;
-        bool holds = false;
-        switch (t.condition) {
-            case AnimCondition::Greater:
-                holds = getFloat(t.parameter) > t.threshold;
-                break;
-            case AnimCondition::Less:
-                holds = getFloat(t.parameter) < t.threshold;
-                break;
-            case AnimCondition::After:
-                holds = runtime_[layer].time > t.threshold;
-                break;
+    LayerState& l = runtime_[layer];
+    // Transitions added to the data after the state was entered are taken in now.
+    if (data->transitions.size() != l.transitionCount) takeCandidates(layer);
+    if (l.overflow) {
+        for (const AnimatorTransition& t : data->transitions) {
+            if (t.to.empty() || t.to == l.state) continue;
+            if (!t.from.empty() && t.from != l.state) continue;
+            if (!holds(layer, t, t.condition == AnimCondition::After ? 0 : getFloat(t.parameter))) continue;
+            enter(layer, t.to);
+            return;  // one transition per layer and pass
         }
-        if (!holds) continue;
+        return;
+    }
+    for (uint8_t i = 0; i < l.candidateCount; ++i) {
+        Candidate& c = l.candidates[i];
+        const AnimatorTransition& t = data->transitions[c.transition];
+        if (c.value < 0 && t.condition != AnimCondition::After) {
+            const int found = valueIndex(t.parameter);
+            if (found <= INT16_MAX) c.value = static_cast<int16_t>(found);
+        }
+        const float value = c.value < 0 ? 0 : values_[static_cast<size_t>(c.value)].value;
+        if (!holds(layer, t, value)) continue;
         enter(layer, t.to);
-        return;  // one transition per layer and pass
+        return;
     }
 }
 
@@ -197,13 +249,21 @@ void Animator::evaluate(float deltaTime) {
     if (!rig_.bound()) rebindRig();
 
     pose_.clear();
+    bool posed = false;
     for (size_t i = 0; i < runtime_.size(); ++i) {
         runtime_[i].time += deltaTime * runtime_[i].speed;
         takeTransitions(i);
         const LayerState& l = runtime_[i];
         if (!l.pose) continue;
+        const PoseInput in{l.time, values_[vIndex_].value};
+        if (!posed) {
+            // Over a clear pose, a layer's pose is what it poses: no copy needed.
+            l.pose(in, pose_);
+            posed = true;
+            continue;
+        }
         layerPose_.clear();
-        l.pose(PoseInput{l.time, getFloat("V")}, layerPose_);
+        l.pose(in, layerPose_);
         pose_.overlay(layerPose_);
     }
     rig_.apply(pose_);

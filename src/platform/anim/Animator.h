@@ -26,6 +26,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,7 @@ public:
 
     // Builds the runtime from the declared data as the first pass would.
     void prepare() override { ensureRuntime(); }
+    void onCreate() override;
     void onEnable() override;
     void onStart() override;
     void onDisable() override;
@@ -109,11 +111,24 @@ public:
         0.5f;  // scene units from a one-bone limb's pivot to its end, when it has no end marker
 
 private:
+    // A transition that may leave the current state, with the parameter it reads found once.
+    struct Candidate {
+        uint16_t transition = 0;
+        int16_t value = -1;  // index into values_; -1: not a parameter yet, looked up on each test
+    };
+    // Held in place, so that entering a state never allocates; a state with more ways out than this
+    // tests every transition by name instead.
+    static constexpr size_t kCandidates = 6;
     struct LayerState {
         std::string state;
         PoseFunction pose = nullptr;
         float speed = 1;
         float time = 0;
+        // Taken when the state is entered: most frames test a transition or two and compare no names.
+        std::array<Candidate, kCandidates> candidates{};
+        uint8_t candidateCount = 0;
+        bool overflow = false;       // more candidates than fit
+        size_t transitionCount = 0;  // of the layer's data when the candidates were taken
     };
     struct Value {
         std::string name;
@@ -123,11 +138,15 @@ private:
     void ensureRuntime() const;
     const AnimatorLayer* layerData(size_t layer) const;
     void enter(size_t layer, const std::string& state) const;
+    void takeCandidates(size_t layer) const;
     void takeTransitions(size_t layer);
+    bool holds(size_t layer, const AnimatorTransition& t, float value) const;
     Value* findValue(std::string_view name) const;
+    int valueIndex(std::string_view name) const;
 
     mutable std::vector<LayerState> runtime_;
     mutable std::vector<Value> values_;
+    mutable size_t vIndex_ = 0;  // "V", which every pose reads
     std::array<IkGoal, kLimbCount> goals_{};
     Rig rig_;
     Pose pose_;

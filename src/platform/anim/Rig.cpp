@@ -56,6 +56,19 @@ const char* rigPartName(RigPart part) {
 
 // --- poses ----------------------------------------------------------------------------------------
 
+void Pose::clear() {
+    // Field by field: assigning a whole fresh pose goes through a temporary, twice the memory traffic,
+    // every layer of every animator every frame.
+    for (Part& p : parts) {
+        p.set = false;
+        p.euler = Vec3{0};
+        p.offset = Vec3{0};
+    }
+    rootSet = false;
+    rootScale = Vec3{1};
+    rootEuler = Vec3{0};
+}
+
 void Pose::turn(RigPart part, Vec3 euler) {
     Part& p = parts[static_cast<size_t>(part)];
     p.set = true;

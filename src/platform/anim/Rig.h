@@ -65,7 +65,7 @@ struct Pose {
     Vec3 rootScale{1};  // times the rest scale
     Vec3 rootEuler{0};
 
-    void clear() { *this = Pose(); }
+    void clear();
     void turn(RigPart part, Vec3 euler);
     void move(RigPart part, Vec3 offset);
     void scaleRoot(Vec3 factor);

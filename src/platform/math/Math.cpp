@@ -88,17 +88,6 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDegToRad, Normalized(axis));
 }
 
-Quat Euler(float x, float y, float z) {
-    // The axes are unit already: normalizing them again (three square roots a call, for every posed
-    // bone every frame) would change nothing.
-    return glm::angleAxis(y * kDegToRad, kUp) * glm::angleAxis(x * kDegToRad, kRight) *
-           glm::angleAxis(z * kDegToRad, kForward);
-}
-
-Quat Euler(Vec3 degrees) {
-    return Euler(degrees.x, degrees.y, degrees.z);
-}
-
 Vec3 EulerAngles(Quat q) {
     // Rows of the rotation matrix M = Ry * Rx * Rz; m[row][col].
     glm::mat3 c = glm::mat3_cast(Normalized(q));
@@ -131,7 +120,22 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat Slerp(Quat a, Quat b, float t) {
-    return glm::slerp(Normalized(a), Normalized(b), Clamp01(t));
+    a = Normalized(a);
+    b = Normalized(b);
+    t = Clamp01(t);
+    if (t != 1) return glm::slerp(a, b, t);
+    // All the way, as hand goals always turn: glm's steps exactly, but with the sine of the zero angle
+    // left to run known to be zero and the other sine taken once, not twice.
+    Quat z = b;
+    float cosTheta = glm::dot(a, b);
+    if (cosTheta < 0) {
+        z = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 1 - glm::epsilon<float>()) return glm::slerp(a, b, t);
+    const float angle = std::acos(cosTheta);
+    const float s = std::sin(angle);
+    return (0.0f * a + s * z) / s;
 }
 
 float Angle(Quat a, Quat b) {

@@ -7,7 +7,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -73,8 +75,20 @@ float Log10(float v);
 // Angle wrapped to [0, 360).
 float WrapAngle(float degrees);
 
-Quat Euler(Vec3 degrees);
-Quat Euler(float x, float y, float z);
+// A turn about a unit axis, as glm::angleAxis makes it. Sine and cosine of a zero angle are that zero
+// and one, so the library is not asked: most pose angles turn about one axis and leave two at zero.
+inline Quat AxisTurn(float radians, Vec3 unitAxis) {
+    const float half = radians * 0.5f;
+    if (half == 0) return Quat(1.0f, unitAxis * half);
+    return Quat(std::cos(half), unitAxis * std::sin(half));
+}
+// Inline, with the axes unit already: every posed bone takes one every frame.
+inline Quat Euler(float x, float y, float z) {
+    return AxisTurn(y * kDegToRad, kUp) * AxisTurn(x * kDegToRad, kRight) * AxisTurn(z * kDegToRad, kForward);
+}
+inline Quat Euler(Vec3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 // Inverse of Euler(); each angle in [0, 360).
 Vec3 EulerAngles(Quat q);
 Quat AngleAxis(float degrees, Vec3 axis);
@@ -85,6 +99,14 @@ Quat Slerp(Quat a, Quat b, float t);
 inline Quat Normalized(Quat q) {
     const float len = glm::length(q);
     return len > 1e-12f ? q / len : kIdentity;
+}
+// Bit for bit the same (a zero and a negative zero differ; so does every NaN from every other value):
+// what a write must compare to know it changes nothing.
+inline bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+inline bool SameBits(const Quat& a, const Quat& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 float Angle(Quat a, Quat b);  // degrees between two rotations
 Vec3 Rotate(Quat q, Vec3 v);

@@ -164,26 +164,28 @@ void SceneObject::updateWorld() const {
         lossyScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseKnown_ = false;
 }
 
+// A write of the value already there moves nothing: the children keep their world poses and every
+// version stays, so what mirrors poses (colliders) has nothing to catch up on.
+
 void SceneObject::setLocalPosition(Vec3 p) {
+    if (math::SameBits(p, localPosition_)) return;
     localPosition_ = p;
     invalidatePose();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
-    localRotation_ = math::Normalized(q);
+    q = math::Normalized(q);
+    if (math::SameBits(q, localRotation_)) return;
+    localRotation_ = q;
     invalidatePose();
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
+    if (math::SameBits(s, localScale_)) return;
     localScale_ = s;
-    invalidatePose();
-}
-
-void SceneObject::setLocalPose(Vec3 position, Quat rotation) {
-    localPosition_ = position;
-    localRotation_ = math::Normalized(rotation);
     invalidatePose();
 }
 
@@ -200,8 +202,7 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 p) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p;
-    invalidatePose();
+    setLocalPosition(parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1.0f)) : p);
 }
 
 Quat SceneObject::rotation() const {
@@ -211,19 +212,21 @@ Quat SceneObject::rotation() const {
 
 void SceneObject::setRotation(Quat q) {
     q = math::Normalized(q);
-    localRotation_ = parent_ ? math::Normalized(glm::inverse(parent_->rotation()) * q) : q;
+    q = parent_ ? math::Normalized(glm::inverse(parent_->rotation()) * q) : q;
+    if (math::SameBits(q, localRotation_)) return;
+    localRotation_ = q;
     invalidatePose();
 }
 
 void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
     q = math::Normalized(q);
     if (parent_) {
-        localPosition_ = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
-        localRotation_ = math::Normalized(glm::inverse(parent_->rotation()) * q);
-    } else {
-        localPosition_ = p;
-        localRotation_ = q;
+        p = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
+        q = math::Normalized(glm::inverse(parent_->rotation()) * q);
     }
+    if (math::SameBits(p, localPosition_) && math::SameBits(q, localRotation_)) return;
+    localPosition_ = p;
+    localRotation_ = q;
     invalidatePose();
 }
 
@@ -287,7 +290,14 @@ const Mat4& SceneObject::localToWorld() const {
 }
 
 Mat4 SceneObject::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    // Kept until the world pose changes: placing children under a parent that stands still (or moves
+    // once a frame) inverts its matrix once, not for every child placed.
+    updateWorld();
+    if (!inverseKnown_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseKnown_ = true;
+    }
+    return worldToLocal_;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {

@@ -185,13 +185,24 @@ private:
     Vec3 localScale_{1};
 
     mutable bool worldDirty_ = true;
+    mutable bool inverseKnown_ = false;  // worldToLocal_ is the inverse of the current localToWorld_
     mutable Mat4 localToWorld_{1};
+    mutable Mat4 worldToLocal_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1};
     mutable uint64_t poseStamp_ = 0;  // the scene-wide version of the last change to this pose or above it
     static inline uint64_t anyPoseVersion_ = 0;
     static inline uint64_t anyParentVersion_ = 0;
 };
+
+// Inline: a rig writes every bone through it every frame.
+inline void SceneObject::setLocalPose(Vec3 position, Quat rotation) {
+    rotation = math::Normalized(rotation);
+    if (math::SameBits(position, localPosition_) && math::SameBits(rotation, localRotation_)) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    invalidatePose();
+}
 
 template <class T>
 T* SceneObject::addComponent() {

@@ -448,4 +448,68 @@ TEST_F(AnimatorTest, ATransitionToAnUnknownParameterIsReported) {
         log.contains("Animator on Npc: transition to 'Move' reads 'Speed', which is not a parameter"));
 }
 
+// Which transitions may leave a state is settled when it is entered; parameters set and transitions
+// added afterwards, and values built again by a reset, must still be heard.
+TEST_F(AnimatorTest, TransitionsHearWhatChangedAfterTheStateWasEntered) {
+    Log::Capture log;  // "Speed" is not declared
+    Character c = MakeCharacter();
+    AnimatorLayer layer;
+    layer.transitions = {{"Idle", "Move", "Speed", AnimCondition::Greater, 0.5f}};
+    c.animator->layers = {layer};
+    step();
+    EXPECT_TRUE(c.animator->isInState("Idle"));
+    c.animator->setFloat("Speed", 1);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Move")) << "a parameter that came after the state";
+
+    c.animator->layers[0].transitions.push_back({"Move", "Sit", "V", AnimCondition::Greater, 2});
+    c.animator->setFloat("V", 3);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Sit")) << "a transition that came after the state";
+
+    // The values are built again from the declared ones: "Speed" is gone and comes back elsewhere.
+    c.animator->reset();
+    step();
+    EXPECT_TRUE(c.animator->isInState("Idle"));
+    EXPECT_EQ(c.animator->getFloat("V"), 0.0f);
+    c.animator->setFloat("Other", 5);
+    c.animator->setFloat("Speed", 0.25f);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Idle")) << "Speed reads 0.25, not another value";
+    c.animator->setFloat("Speed", 0.75f);
+    step();
+    EXPECT_TRUE(c.animator->isInState("Move"));
+}
+
+// However many ways out a state has, the first transition in the data that holds is taken.
+TEST_F(AnimatorTest, TheFirstTransitionThatHoldsWinsWhateverTheirNumber) {
+    struct Case {
+        int ways;
+        std::vector<int> set;  // the parameters raised
+        std::string expected;
+    };
+    const Case cases[] = {
+        {3, {}, "Idle"},     {3, {2}, "Way2"},     {3, {1, 2}, "Way1"},   {12, {}, "Idle"},
+        {12, {11}, "Way11"}, {12, {9, 4}, "Way4"}, {12, {0, 11}, "Way0"},
+    };
+    for (const Case& c : cases) {
+        Log::Capture log;  // the parameters are not declared
+        Character ch = MakeCharacter();
+        AnimatorLayer layer;
+        // Transitions from elsewhere and back to the state itself are never ways out of it.
+        layer.transitions.push_back({"Sit", "Way0", "P0", AnimCondition::Greater, 0});
+        layer.transitions.push_back({"", "Idle", "P0", AnimCondition::Greater, 0});
+        for (int i = 0; i < c.ways; ++i)
+            layer.transitions.push_back(
+                {"Idle", "Way" + std::to_string(i), "P" + std::to_string(i), AnimCondition::Greater, 0.5f});
+        ch.animator->layers = {layer};
+        step();
+        for (int i : c.set)
+            ch.animator->setFloat("P" + std::to_string(i), 1);
+        step();
+        EXPECT_EQ(ch.animator->currentState(), c.expected) << c.ways << " ways out";
+        world().destroy(ch.root);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace platform;
 using namespace platform::math;
 
@@ -25,6 +27,36 @@ TEST(Math, EulerAppliesZThenXThenY) {
     EXPECT_NEAR(f.y, -1, 1e-5);
     Vec3 r = q * kRight;  // y turns right to back
     EXPECT_NEAR(r.z, -1, 1e-5);
+}
+
+// Bone poses feed the grips carried stacks hang on, so the shortcut for zero angles must give what
+// the library's turns give bit for bit, the sign of each zero included.
+TEST(Math, EulerGivesTheLibrarysTurnsBitForBit) {
+    const Vec3 cases[] = {{0, 0, 0},      {-0.0f, 0, 0},  {0, -0.0f, 0}, {0, 0, -0.0f},
+                          {-75, 0, 0},    {0, 0, 3.5f},   {10, 20, 30},  {-0.0f, 90, 0},
+                          {1e-30f, 0, 0}, {0, 1e-44f, 0}, {720, 0, -45}, {-360, -0.0f, 0}};
+    for (Vec3 e : cases) {
+        const Quat library = glm::angleAxis(e.y * kDegToRad, kUp) * glm::angleAxis(e.x * kDegToRad, kRight) *
+                             glm::angleAxis(e.z * kDegToRad, kForward);
+        EXPECT_TRUE(SameBits(Euler(e), library)) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+// A hand goal turns the hand all the way: that case is worked out on a shorter path that must give
+// glm's answer bit for bit, on either side of the sphere and for rotations nearly alike.
+TEST(Math, SlerpAllTheWayGivesTheLibrarysAnswerBitForBit) {
+    const std::pair<Quat, Quat> cases[] = {
+        {Euler(0, 0, 0), Euler(0, 90, 0)},       {Euler(10, 20, 30), Euler(-40, 170, 5)},
+        {Euler(0, 10, 0), -Euler(0, 50, 0)},     {Euler(0, 0, 0), Euler(0, 0.001f, 0)},
+        {Euler(5, 5, 5), Euler(5, 5, 5)},        {Quat(2, 0, 0, 0), Quat(0, 0, 3, 0)},
+        {Euler(80, -30, 0), Euler(-80, 150, 0)}, {Euler(0, 179, 0), Euler(0, -179, 0)},
+    };
+    for (const auto& [a, b] : cases) {
+        const Quat library = glm::slerp(Normalized(a), Normalized(b), 1.0f);
+        EXPECT_TRUE(SameBits(Slerp(a, b, 1), library)) << glm::dot(a, b);
+        EXPECT_TRUE(SameBits(Slerp(a, b, 7), library)) << "clamped to 1";
+        EXPECT_TRUE(SameBits(Slerp(a, b, 0.25f), glm::slerp(Normalized(a), Normalized(b), 0.25f)));
+    }
 }
 
 TEST(Math, MoveTowardsStopsExactlyOnTheTarget) {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -100,6 +103,121 @@ TEST_F(Transforms, TheSceneWidePoseVersionMovesOnlyWithSomePose) {
     before = SceneObject::anyPoseVersion();
     o->rotate({0, 90, 0});
     EXPECT_NE(SceneObject::anyPoseVersion(), before);
+}
+
+// Writing the pose an object has already moves no version, so nothing mirroring it resyncs; any
+// other value, down to a zero of the other sign, is a change.
+TEST_F(Transforms, WritingThePoseAlreadyThereMovesNoVersion) {
+    SceneObject* parent = make("parent");
+    SceneObject* o = make("o", parent);
+    SceneObject* child = make("child", o);
+    parent->setPosition({1, 2, 3});
+    parent->setEulerAngles({0, 30, 0});
+    o->setLocalPose({0, 1, 0}, math::Euler(10, 20, 30));
+    o->setLocalScale({2, 2, 2});
+    struct Case {
+        const char* write;
+        std::function<void()> run;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"the same local pose", [&] { o->setLocalPose(o->localPosition(), o->localRotation()); }, false},
+        {"the same local position", [&] { o->setLocalPosition(o->localPosition()); }, false},
+        {"the same local rotation", [&] { o->setLocalRotation(o->localRotation()); }, false},
+        {"the same local scale", [&] { o->setLocalScale(o->localScale()); }, false},
+        {"the same world position of a root", [&] { parent->setPosition(parent->position()); }, false},
+        {"another local position",
+         [&] {
+             o->setLocalPosition({0, 1.5f, 0});
+         },
+         true},
+        {"a negative zero",
+         [&] {
+             o->setLocalPosition({-0.0f, 1.5f, 0});
+         },
+         true},
+        {"another local rotation", [&] { o->setLocalRotation(math::Euler(0, 90, 0)); }, true},
+        {"another local pose",
+         [&] {
+             o->setLocalPose({0, 1, 0}, o->localRotation());
+         },
+         true},
+        {"another world rotation", [&] { o->setRotation(math::Euler(0, 45, 0)); }, true},
+        {"another world pose",
+         [&] {
+             o->setPositionAndRotation({4, 4, 4}, o->rotation());
+         },
+         true},
+        {"another scale",
+         [&] {
+             o->setLocalScale({1, 1, 1});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t any = SceneObject::anyPoseVersion();
+        const uint64_t own = o->poseVersion(), below = child->poseVersion();
+        c.run();
+        EXPECT_EQ(SceneObject::anyPoseVersion() != any, c.moves) << c.write;
+        EXPECT_EQ(o->poseVersion() != own, c.moves) << c.write;
+        EXPECT_EQ(child->poseVersion() != below, c.moves) << c.write;
+    }
+    // A moved parent still carries a child whose own pose was written unchanged.
+    const Vec3 before = child->position();
+    parent->setPosition({5, 2, 3});
+    o->setLocalPose(o->localPosition(), o->localRotation());
+    ExpectNear(child->position(), before + Vec3(4, 0, 0));
+}
+
+// The inverse is kept between changes: after each kind of change it must be the inverse of the
+// matrix as it is now, bit for bit what inverting it afresh gives.
+TEST_F(Transforms, TheKeptInverseFollowsEveryChangeAboveAndAtTheObject) {
+    SceneObject* root = make("root");
+    SceneObject* mid = make("mid", root);
+    SceneObject* o = make("o", mid);
+    SceneObject* elsewhere = make("elsewhere");
+    elsewhere->setPosition({0, 0, 9});
+    root->setPosition({1, 2, 3});
+    mid->setLocalPose({0, 1, 0}, math::Euler(0, 40, 0));
+    o->setLocalPosition({0.5f, 0, 0});
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the object moved",
+         [&] {
+             o->setLocalPosition({0.5f, 0.25f, 0});
+         }},
+        {"the object turned", [&] { o->setRotation(math::Euler(10, 0, 5)); }},
+        {"the object scaled",
+         [&] {
+             o->setLocalScale({2, 1, 0.5f});
+         }},
+        {"a grandparent moved",
+         [&] {
+             root->setPosition({-4, 0, 1});
+         }},
+        {"a parent turned",
+         [&] {
+             mid->rotate({0, 15, 0});
+         }},
+        {"put under another parent", [&] { o->setParent(elsewhere); }},
+        {"put under another parent, local pose kept", [&] { o->setParent(mid, false); }},
+        {"placed through the parent's inverse",
+         [&] {
+             o->setPosition({3, 3, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        (void)o->worldToLocal();  // kept from before the change
+        c.run();
+        const Mat4 kept = o->worldToLocal();
+        const Mat4 fresh = glm::inverse(o->localToWorld());
+        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << c.change;
+        ExpectNear(o->inverseTransformPoint(o->position()), {0, 0, 0});
+    }
 }
 
 TEST_F(Transforms, SiblingIndexReadsAndMoves) {
