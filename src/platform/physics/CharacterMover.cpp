@@ -5,6 +5,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ControllerHit.h"
 #include "platform/physics/Events.h"
+#include "platform/physics/PairMemo.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/time/Clock.h"
@@ -49,10 +50,27 @@ bool Blocks(const btBroadphaseProxy* proxy, const CharacterMover& self) {
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     ClosestSweep(const CharacterMover& self_, const btVector3& from, const btVector3& to,
-                 const btVector3& dir_)
-        : ClosestConvexResultCallback(from, to), self(self_), dir(dir_) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+                 const btVector3& dir_, detail::PairMemo& memo)
+        : ClosestConvexResultCallback(from, to),
+          self(self_),
+          dir(dir_),
+          probe(memo, detail::PairMemo::Kind::Sweep, &self_, from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Blocks(proxy, self)) return false;
+        // A remembered answer is replayed as Bullet would have reported it, and Bullet skips the pair.
+        auto& sweep = const_cast<ClosestSweep&>(*this);  // Bullet asks through a const hook
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const detail::PairMemo::Answer* known = sweep.probe.ask(*other, m_closestHitFraction);
+        if (!known) return true;
+        if (known->reported) {
+            btCollisionWorld::LocalConvexResult r(other, nullptr, known->normal, known->point,
+                                                  known->fraction);
+            sweep.addSingleResult(r, true);
+        }
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        probe.heard(r.m_hitFraction, r.m_hitNormalLocal, r.m_hitPointLocal, normalInWorldSpace);
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -61,17 +79,28 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
     const CharacterMover& self;
     btVector3 dir;
+    detail::PairProbe probe;
 };
 
-// Contacts of the capsule where it stands, for pushing it out of what it overlaps.
+// Contacts of the capsule where it stands, for pushing it out of what it overlaps. A collider that
+// gave no contact deep enough to count gives none again from the same place (resting on the floor),
+// so those answers are remembered; pairs that do overlap are worked out every time.
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    explicit Overlaps(const CharacterMover& self_, const btCollisionObject* body_)
-        : self(self_), body(body_) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+    Overlaps(const CharacterMover& self_, const btCollisionObject* body_, detail::PairMemo& memo)
+        : self(self_),
+          body(body_),
+          probe(memo, detail::PairMemo::Kind::Overlap, &self_, body_->getWorldTransform().getOrigin(),
+                body_->getWorldTransform().getOrigin()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Blocks(proxy, self)) return false;
+        auto& overlaps = const_cast<Overlaps&>(*this);  // Bullet asks through a const hook
+        return !overlaps.probe.ask(*static_cast<const btCollisionObject*>(proxy->m_clientObject), 0);
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         const float depth = -cp.getDistance();
         if (depth < kPenetrationSlop) return 0;
+        probe.spoil();
         // The normal points from B to A: out of the other shape when the capsule is A.
         const bool capsuleIsA = a->getCollisionObject() == body;
         Vec3 n = detail::FromBullet(cp.m_normalWorldOnB);
@@ -92,6 +121,7 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     int count = 0;
     const CharacterMover& self;
     const btCollisionObject* body;
+    detail::PairProbe probe;
 };
 
 // Triggers the capsule is inside of.
@@ -281,8 +311,9 @@ Vec3 CharacterMover::depenetrate(Vec3 c) {
     for (int pass = 0; pass < kRecoverPasses; ++pass) {
         // The contact test reads the body's pose and bounds from its shape: no broadphase update.
         body().getWorldTransform().setOrigin(detail::ToBullet(c));
-        Overlaps overlaps(*this, &body());
+        Overlaps overlaps(*this, &body(), world.pairMemo());
         world.bulletWorld().contactTest(&body(), overlaps);
+        overlaps.probe.finish();
         ++world.stats_.contactTests;
         if (overlaps.count == 0) break;
         Vec3 push{0};
@@ -308,8 +339,9 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
     b.setIdentity();
     a.setOrigin(detail::ToBullet(from));
     b.setOrigin(detail::ToBullet(from + dir * reach));
-    ClosestSweep cb(*this, a.getOrigin(), b.getOrigin(), detail::ToBullet(dir));
+    ClosestSweep cb(*this, a.getOrigin(), b.getOrigin(), detail::ToBullet(dir), world.pairMemo());
     world.bulletWorld().convexSweepTest(static_cast<const btConvexShape*>(&shape()), a, b, cb);
+    cb.probe.finish();
     ++world.stats_.sweeps;
     if (!cb.hasHit()) return r;
     r.hit = true;

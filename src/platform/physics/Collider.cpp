@@ -54,8 +54,10 @@ void Collider::sync() {
     const SceneObject& o = object();
     const Vec4 key = shapeKey(glm::abs(o.lossyScale()));
     if (!shape_ || key != shapeKey_) {
+        static uint64_t serials = 0;
         shape_ = makeShape(key);
         shapeKey_ = key;
+        shapeSerial_ = ++serials;
         body_->setCollisionShape(shape_.get());
     }
     btTransform pose;

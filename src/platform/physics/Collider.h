@@ -27,6 +27,9 @@ namespace platform {
 
 class CharacterMover;
 class PhysicsWorld;
+namespace detail {
+class PairMemo;
+}
 
 class Collider : public Component {
     ORBIT_COMPONENT(Collider, Component)
@@ -72,6 +75,7 @@ private:
     friend class PhysicsWorld;
 
     friend class CharacterMover;
+    friend class detail::PairMemo;
 
     // Whether the world copy differs from the object: pose, centre, shape, trigger flag or layer.
     bool outOfDate() const;
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<btCollisionObject> body_;
     std::unique_ptr<btCollisionShape> shape_;
     Vec4 shapeKey_{-1};
+    uint64_t shapeSerial_ = 0;  // new for every shape built, never reused
     Vec3 syncedCenter_{0};
     uint64_t syncedPose_ = ~uint64_t(0);
     int syncedLayer_ = -1;

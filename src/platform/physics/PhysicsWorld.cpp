@@ -4,6 +4,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Events.h"
+#include "platform/physics/PairMemo.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/FrameLoop.h"
 
@@ -31,31 +32,60 @@ bool RaySees(const btBroadphaseProxy* proxy, LayerMask mask, const Collider* ign
     return &c != ignore && !c.isDestroyed() && ((mask >> c.object().layer()) & 1u) != 0;
 }
 
+// Lets a ray skip Bullet's test of a collider whose answer it remembers: the answer is replayed
+// through addSingleResult just as Bullet would have reported it.
+template <class Ray>
+bool TestsPair(const Ray& ray, btBroadphaseProxy* proxy) {
+    if (!RaySees(proxy, ray.mask, ray.ignore)) return false;
+    auto& self = const_cast<Ray&>(ray);  // Bullet asks through a const hook
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const detail::PairMemo::Answer* known = self.probe.ask(*other, self.m_closestHitFraction);
+    if (!known) return true;
+    if (known->reported) {
+        btCollisionWorld::LocalRayResult r(other, nullptr, known->normal, known->fraction);
+        self.addSingleResult(r, true);
+    }
+    return false;
+}
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, float length_, LayerMask mask_,
-               const Collider* ignore_)
-        : ClosestRayResultCallback(from, to), length(length_), mask(mask_), ignore(ignore_) {
+               const Collider* ignore_, detail::PairMemo& memo)
+        : ClosestRayResultCallback(from, to),
+          length(length_),
+          mask(mask_),
+          ignore(ignore_),
+          probe(memo, detail::PairMemo::Kind::Ray, nullptr, from, to) {
         // The default convex ray test can miss a box top by a centimetre in single precision.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return TestsPair(*this, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        probe.heard(r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), normalInWorldSpace);
         if (r.m_hitFraction * length < kStartsInside) return m_closestHitFraction;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     float length;
     LayerMask mask;
     const Collider* ignore;
+    detail::PairProbe probe;
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     AllRays(Vec3 origin_, Vec3 direction_, float length_, LayerMask mask_, const Collider* ignore_,
-            std::vector<RaycastHit>& out_)
-        : origin(origin_), direction(direction_), length(length_), mask(mask_), ignore(ignore_), out(out_) {
+            std::vector<RaycastHit>& out_, detail::PairMemo& memo, const btVector3& from, const btVector3& to)
+        : origin(origin_),
+          direction(direction_),
+          length(length_),
+          mask(mask_),
+          ignore(ignore_),
+          out(out_),
+          probe(memo, detail::PairMemo::Kind::Ray, nullptr, from, to) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return TestsPair(*this, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        probe.heard(r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), normalInWorldSpace);
         if (r.m_hitFraction * length < kStartsInside) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace
@@ -75,6 +105,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     LayerMask mask;
     const Collider* ignore;
     std::vector<RaycastHit>& out;
+    detail::PairProbe probe;
 };
 
 }  // namespace
@@ -93,6 +124,7 @@ struct PhysicsWorld::Impl {
     uint64_t syncedPoses = ~uint64_t(0);
     int triggers = 0;
     size_t changesSinceRebuild = 0;
+    detail::PairMemo memo;
 };
 
 PhysicsWorld& PhysicsWorld::instance() {
@@ -117,6 +149,20 @@ size_t PhysicsWorld::colliderCount() const {
 
 int PhysicsWorld::triggerCount() const {
     return impl_->triggers;
+}
+
+detail::PairMemo& PhysicsWorld::pairMemo() {
+    return impl_->memo;
+}
+
+void PhysicsWorld::setRemembersPairs(bool on) {
+    impl_->memo.setEnabled(on);
+}
+
+const PhysicsWorld::Stats& PhysicsWorld::stats() const {
+    stats_.pairsRemembered = impl_->memo.answered;
+    stats_.pairsComputed = impl_->memo.computed;
+    return stats_;
 }
 
 // --- membership -----------------------------------------------------------------------------------
@@ -228,8 +274,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = detail::ToBullet(origin);
     const btVector3 to = detail::ToBullet(origin + dir * length);
-    ClosestRay cb(from, to, length, mask, ignore);
+    ClosestRay cb(from, to, length, mask, ignore, impl_->memo);
     impl_->world.rayTest(from, to, cb);
+    cb.probe.finish();
     if (!cb.hasHit()) return false;
     hit.collider = &ColliderOf(cb.m_collisionObject);
     hit.distance = cb.m_closestHitFraction * length;
@@ -247,8 +294,11 @@ size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     syncTransforms();
     const Vec3 dir = direction / dirLength;
     const float length = std::min(maxDistance, kMaxRayLength);
-    AllRays cb(origin, dir, length, mask, ignore, hits);
-    impl_->world.rayTest(detail::ToBullet(origin), detail::ToBullet(origin + dir * length), cb);
+    const btVector3 from = detail::ToBullet(origin);
+    const btVector3 to = detail::ToBullet(origin + dir * length);
+    AllRays cb(origin, dir, length, mask, ignore, hits, impl_->memo, from, to);
+    impl_->world.rayTest(from, to, cb);
+    cb.probe.finish();
     // Ties (two faces at one distance) fall back on creation order, so results never depend on the
     // broadphase's layout.
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {

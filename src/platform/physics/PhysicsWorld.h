@@ -17,6 +17,9 @@ namespace platform {
 
 class CharacterMover;
 class Collider;
+namespace detail {
+class PairMemo;
+}
 
 // Bit n selects layer n.
 using LayerMask = uint32_t;
@@ -52,12 +55,19 @@ public:
 
     // Running totals, for tests and benchmarks.
     struct Stats {
-        uint64_t syncs = 0;         // colliders copied from their objects
-        uint64_t rays = 0;          // ray queries
-        uint64_t sweeps = 0;        // capsule sweeps by movers
-        uint64_t contactTests = 0;  // overlap tests by movers
+        uint64_t syncs = 0;            // colliders copied from their objects
+        uint64_t rays = 0;             // ray queries
+        uint64_t sweeps = 0;           // capsule sweeps by movers
+        uint64_t contactTests = 0;     // overlap tests by movers
+        uint64_t pairsRemembered = 0;  // collider tests of rays and sweeps answered from memory
+        uint64_t pairsComputed = 0;    // collider tests worked out (and remembered)
     };
-    const Stats& stats() const { return stats_; }
+    const Stats& stats() const;
+
+    // Rays and sweeps remember what each collider answered, and give the same answer again when asked
+    // exactly the same question (same shapes and poses): a character standing still repeats its
+    // ground and aim queries every frame. On by default; off, every test is worked out afresh.
+    void setRemembersPairs(bool on);
 
     // The underlying collision world, for benchmarks that compare against it.
     btCollisionWorld& bulletWorld();
@@ -79,9 +89,10 @@ private:
     int triggerCount() const;
     // Enter or exit between a trigger and a mover, to both objects and the trigger's lists.
     static void triggerEvent(bool enter, Collider& trigger, CharacterMover& mover);
+    detail::PairMemo& pairMemo();
 
     std::unique_ptr<Impl> impl_;
-    Stats stats_;
+    mutable Stats stats_;
 };
 
 inline PhysicsWorld& physics() {
