@@ -7,6 +7,7 @@
 #include "platform/physics/Events.h"
 #include "platform/physics/PairMemo.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/VisitCache.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/time/Clock.h"
 
@@ -56,9 +57,10 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
           dir(dir_),
           probe(memo, detail::PairMemo::Kind::Sweep, &self_, from, to) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto& sweep = const_cast<ClosestSweep&>(*this);  // Bullet asks through a const hook
+        if (recorder) recorder->met(proxy);
         if (!Blocks(proxy, self)) return false;
         // A remembered answer is replayed as Bullet would have reported it, and Bullet skips the pair.
-        auto& sweep = const_cast<ClosestSweep&>(*this);  // Bullet asks through a const hook
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const detail::PairMemo::Answer* known = sweep.probe.ask(*other, m_closestHitFraction);
         if (!known) return true;
@@ -80,6 +82,7 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     const CharacterMover& self;
     btVector3 dir;
     detail::PairProbe probe;
+    detail::VisitRecorder* recorder = nullptr;
 };
 
 // Contacts of the capsule where it stands, for pushing it out of what it overlaps. A collider that
@@ -340,7 +343,34 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
     a.setOrigin(detail::ToBullet(from));
     b.setOrigin(detail::ToBullet(from + dir * reach));
     ClosestSweep cb(*this, a.getOrigin(), b.getOrigin(), detail::ToBullet(dir), world.pairMemo());
-    world.bulletWorld().convexSweepTest(static_cast<const btConvexShape*>(&shape()), a, b, cb);
+    const auto* capsule = static_cast<const btConvexShape*>(&shape());
+    detail::VisitCache& walks = world.visitCache();
+    const auto query = detail::VisitCache::makeQuery(static_cast<uint32_t>(detail::PairMemo::Kind::Sweep),
+                                                     shapeSerial_, a.getOrigin(), b.getOrigin());
+    if (const detail::VisitCache::Walk* walk = walks.find(query)) {
+        // The colliders an identical earlier sweep met, in its order, each tested as Bullet's walk does.
+        ++walks.replayed;
+        for (int i = 0; i < walk->count && cb.m_closestHitFraction != 0; ++i) {
+            auto* other = static_cast<btCollisionObject*>(walk->visits[i]->m_clientObject);
+            if (cb.needsCollision(other->getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
+                                                    other->getWorldTransform(), cb, 0);
+        }
+    } else {
+        detail::VisitRecorder recorder;
+        if (walks.enabled()) cb.recorder = &recorder;
+        world.bulletWorld().convexSweepTest(capsule, a, b, cb);
+        cb.recorder = nullptr;
+        // Bullet stops testing once a hit is at distance 0, so such a walk is not known in full.
+        if (walks.enabled() && !recorder.overflow && cb.m_closestHitFraction != 0) {
+            btVector3 low, high;
+            btTransform upright;
+            upright.setIdentity();
+            capsule->getAabb(upright, low, high);
+            high.setMax(-low);
+            walks.store(query, a.getOrigin(), b.getOrigin(), high, recorder.visits, recorder.count);
+        }
+    }
     cb.probe.finish();
     ++world.stats_.sweeps;
     if (!cb.hasHit()) return r;
@@ -358,7 +388,7 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
 
 void CharacterMover::placeBody(Vec3 c) {
     body().getWorldTransform().setOrigin(detail::ToBullet(c));
-    PhysicsWorld::instance().bulletWorld().updateSingleAabb(&body());
+    PhysicsWorld::instance().updateBounds(body());
 }
 
 // --- reporting ------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Events.h"
 #include "platform/physics/PairMemo.h"
+#include "platform/physics/VisitCache.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/FrameLoop.h"
 
@@ -36,8 +37,9 @@ bool RaySees(const btBroadphaseProxy* proxy, LayerMask mask, const Collider* ign
 // through addSingleResult just as Bullet would have reported it.
 template <class Ray>
 bool TestsPair(const Ray& ray, btBroadphaseProxy* proxy) {
-    if (!RaySees(proxy, ray.mask, ray.ignore)) return false;
     auto& self = const_cast<Ray&>(ray);  // Bullet asks through a const hook
+    if (self.recorder) self.recorder->met(proxy);
+    if (!RaySees(proxy, ray.mask, ray.ignore)) return false;
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const detail::PairMemo::Answer* known = self.probe.ask(*other, self.m_closestHitFraction);
     if (!known) return true;
@@ -69,6 +71,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     LayerMask mask;
     const Collider* ignore;
     detail::PairProbe probe;
+    detail::VisitRecorder* recorder = nullptr;
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
@@ -106,7 +109,39 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     const Collider* ignore;
     std::vector<RaycastHit>& out;
     detail::PairProbe probe;
+    detail::VisitRecorder* recorder = nullptr;
 };
+
+// Bullet's ray test, or the walk of an identical earlier ray replayed: the same colliders in the
+// same order, each tested just as Bullet's walk tests it.
+template <class Ray>
+void RayTest(btCollisionWorld& world, detail::VisitCache& cache, const btVector3& from, const btVector3& to,
+             Ray& ray) {
+    const auto query =
+        detail::VisitCache::makeQuery(static_cast<uint32_t>(detail::PairMemo::Kind::Ray), 0, from, to);
+    if (const detail::VisitCache::Walk* walk = cache.find(query)) {
+        ++cache.replayed;
+        btTransform fromPose, toPose;
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        for (int i = 0; i < walk->count && ray.m_closestHitFraction != 0; ++i) {
+            auto* other = static_cast<btCollisionObject*>(walk->visits[i]->m_clientObject);
+            if (ray.needsCollision(other->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), ray);
+        }
+        return;
+    }
+    detail::VisitRecorder recorder;
+    if (cache.enabled()) ray.recorder = &recorder;
+    world.rayTest(from, to, ray);
+    ray.recorder = nullptr;
+    // Bullet stops testing once a hit is at distance 0, so such a walk is not known in full.
+    if (cache.enabled() && !recorder.overflow && ray.m_closestHitFraction != 0)
+        cache.store(query, from, to, btVector3(0, 0, 0), recorder.visits, recorder.count);
+}
 
 }  // namespace
 
@@ -125,6 +160,7 @@ struct PhysicsWorld::Impl {
     int triggers = 0;
     size_t changesSinceRebuild = 0;
     detail::PairMemo memo;
+    detail::VisitCache visits;
 };
 
 PhysicsWorld& PhysicsWorld::instance() {
@@ -155,13 +191,25 @@ detail::PairMemo& PhysicsWorld::pairMemo() {
     return impl_->memo;
 }
 
+detail::VisitCache& PhysicsWorld::visitCache() {
+    return impl_->visits;
+}
+
 void PhysicsWorld::setRemembersPairs(bool on) {
     impl_->memo.setEnabled(on);
+    impl_->visits.setEnabled(on);
+}
+
+void PhysicsWorld::updateBounds(btCollisionObject& body) {
+    const detail::LeafState before = detail::LeafState::of(body);
+    impl_->world.updateSingleAabb(&body);
+    detail::LeafChanged(impl_->visits, before, detail::LeafState::of(body));
 }
 
 const PhysicsWorld::Stats& PhysicsWorld::stats() const {
     stats_.pairsRemembered = impl_->memo.answered;
     stats_.pairsComputed = impl_->memo.computed;
+    stats_.walksRemembered = impl_->visits.replayed;
     return stats_;
 }
 
@@ -181,6 +229,7 @@ void PhysicsWorld::add(Collider& c) {
     // Bullet's own filter carries the layer too, for raw queries against this world.
     w.world.addCollisionObject(c.body_.get(), static_cast<int>(layerBit(c.syncedLayer_)),
                                btBroadphaseProxy::AllFilter);
+    detail::LeafChanged(w.visits, {}, detail::LeafState::of(*c.body_));
     c.inWorld_ = true;
     c.slot_ = static_cast<int>(w.colliders.size());
     w.colliders.push_back(&c);
@@ -193,6 +242,7 @@ void PhysicsWorld::add(Collider& c) {
 void PhysicsWorld::remove(Collider& c, bool quietly) {
     if (!c.inWorld_) return;
     Impl& w = *impl_;
+    detail::LeafChanged(w.visits, detail::LeafState::of(*c.body_), {});
     w.world.removeCollisionObject(c.body_.get());
     c.inWorld_ = false;
     Collider* last = w.colliders.back();
@@ -231,7 +281,7 @@ void PhysicsWorld::resync(Collider& c) {
     ++stats_.syncs;
     if (wasTrigger != c.syncedTrigger_) w.triggers += c.syncedTrigger_ ? 1 : -1;
     c.body_->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(layerBit(c.syncedLayer_));
-    w.world.updateSingleAabb(c.body_.get());
+    updateBounds(*c.body_);
 }
 
 void PhysicsWorld::syncPending() {
@@ -258,6 +308,7 @@ void PhysicsWorld::stepSync() {
     if (w.changesSinceRebuild > kRebuildShare * static_cast<float>(w.colliders.size())) {
         // Colliders inserted one at a time leave a lopsided tree; a pooled cup coming back does not.
         w.broadphase.optimize();
+        w.visits.clear();
         w.changesSinceRebuild = 0;
     }
 }
@@ -275,7 +326,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const btVector3 from = detail::ToBullet(origin);
     const btVector3 to = detail::ToBullet(origin + dir * length);
     ClosestRay cb(from, to, length, mask, ignore, impl_->memo);
-    impl_->world.rayTest(from, to, cb);
+    RayTest(impl_->world, impl_->visits, from, to, cb);
     cb.probe.finish();
     if (!cb.hasHit()) return false;
     hit.collider = &ColliderOf(cb.m_collisionObject);
@@ -297,7 +348,7 @@ size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     const btVector3 from = detail::ToBullet(origin);
     const btVector3 to = detail::ToBullet(origin + dir * length);
     AllRays cb(origin, dir, length, mask, ignore, hits, impl_->memo, from, to);
-    impl_->world.rayTest(from, to, cb);
+    RayTest(impl_->world, impl_->visits, from, to, cb);
     cb.probe.finish();
     // Ties (two faces at one distance) fall back on creation order, so results never depend on the
     // broadphase's layout.

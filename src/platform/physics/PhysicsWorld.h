@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace platform {
@@ -19,7 +20,8 @@ class CharacterMover;
 class Collider;
 namespace detail {
 class PairMemo;
-}
+class VisitCache;
+}  // namespace detail
 
 // Bit n selects layer n.
 using LayerMask = uint32_t;
@@ -61,12 +63,14 @@ public:
         uint64_t contactTests = 0;     // overlap tests by movers
         uint64_t pairsRemembered = 0;  // collider tests of rays and sweeps answered from memory
         uint64_t pairsComputed = 0;    // collider tests worked out (and remembered)
+        uint64_t walksRemembered = 0;  // queries that met the colliders of an earlier identical one
     };
     const Stats& stats() const;
 
     // Rays and sweeps remember what each collider answered, and give the same answer again when asked
-    // exactly the same question (same shapes and poses): a character standing still repeats its
-    // ground and aim queries every frame. On by default; off, every test is worked out afresh.
+    // exactly the same question (same shapes and poses), and which colliders their way through the
+    // broadphase met: a character standing still repeats its ground and aim queries every frame. On
+    // by default; off, every test is worked out afresh.
     void setRemembersPairs(bool on);
 
     // The underlying collision world, for benchmarks that compare against it.
@@ -90,6 +94,9 @@ private:
     // Enter or exit between a trigger and a mover, to both objects and the trigger's lists.
     static void triggerEvent(bool enter, Collider& trigger, CharacterMover& mover);
     detail::PairMemo& pairMemo();
+    detail::VisitCache& visitCache();
+    // Updates a body's broadphase bounds, forgetting the stored walks its change could affect.
+    void updateBounds(btCollisionObject& body);
 
     std::unique_ptr<Impl> impl_;
     mutable Stats stats_;

@@ -51,7 +51,7 @@ protected:
                Bits(hit.point);
     }
 
-    // The same play with and without remembered answers: a character stands on a pad while the pad
+    // The same play with and without remembered answers and walks: a character stands on a pad while the pad
     // is moved, resized, switched off and on, turned into a trigger and back, put on another layer and
     // destroyed, while another character walks into a wall, keeps pressing and is made thinner.
     std::vector<Frame> play(bool remember) {
@@ -99,11 +99,15 @@ protected:
             {135, [](BoxCollider& p) { World::instance().destroy(&p.object()); }},
         };
 
+        // A crate far off, later put into the way of the ray along the pad's side.
+        BoxCollider* crate = block("Crate", {10, 0.05f, -2}, {0.5f, 0.5f, 0.5f});
+
         std::vector<Frame> frames;
         for (int f = 0; f < 150; ++f) {
             for (const Event& e : events)
                 if (e.frame == f)
                     if (BoxCollider* p = padRef.get()) e.act(*p);
+            if (f == 100) crate->object().setPosition({0, 0.05f, -2});
             if (f == 120) {
                 // The walker, pressed against the wall, gets thinner and so gets closer.
                 passer.mover->radius = 0.4f;
@@ -137,8 +141,10 @@ protected:
 
 TEST_F(PairMemo, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
     const uint64_t rememberedBefore = physics().stats().pairsRemembered;
+    const uint64_t walksBefore = physics().stats().walksRemembered;
     const std::vector<Frame> remembered = play(true);
     const uint64_t served = physics().stats().pairsRemembered - rememberedBefore;
+    const uint64_t walks = physics().stats().walksRemembered - walksBefore;
     const std::vector<Frame> afresh = play(false);
     EXPECT_EQ(physics().stats().pairsRemembered - rememberedBefore, served)
         << "switched off, nothing is remembered";
@@ -152,6 +158,7 @@ TEST_F(PairMemo, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
     }
     // Standing still between the changes, most questions are repeats.
     EXPECT_GT(served, 300u);
+    EXPECT_GT(walks, 300u);
 
     // The play itself reaches every case.
     auto groundAt = [&](int frame) {
@@ -165,6 +172,8 @@ TEST_F(PairMemo, RememberedAnswersAreTheAnswersWorkedOutAfresh) {
     EXPECT_EQ(groundAt(90), "Floor")
         << "the character fell into the trigger: a ray does not see what it starts in";
     EXPECT_EQ(afresh[110].ground.substr(0, 5), "Floor") << "on a layer the ray leaves out";
+    EXPECT_THAT(afresh[99].across, ::testing::StartsWith("Pad"));
+    EXPECT_THAT(afresh[101].across, ::testing::StartsWith("Crate")) << "put into the ray's way from far off";
     EXPECT_THAT(afresh[130].across, ::testing::HasSubstr("Pad"));
     EXPECT_THAT(afresh[145].across, ::testing::Not(::testing::HasSubstr("Pad"))) << "destroyed";
     EXPECT_NE(afresh[19].moves, afresh[25].moves) << "moved up: the character is lifted with it";
