@@ -232,8 +232,11 @@ void CharacterMover::move(Vec3 motion) {
     placeBody(c);
     const Vec3 delta = c - start;
     SceneObject& o = object();
+    const bool inStep = world.posesInStep();
     if (delta != Vec3(0)) o.setPosition(o.position() + delta);
     syncedPose_ = o.poseVersion();
+    // Nothing but this object has moved since the sync at the start of the move.
+    if (inStep) world.keepInStep(*this);
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
 

@@ -161,6 +161,7 @@ struct PhysicsWorld::Impl {
     size_t changesSinceRebuild = 0;
     detail::PairMemo memo;
     detail::VisitCache visits;
+    uint64_t members = 0;  // changes whenever a collider comes or goes
 };
 
 PhysicsWorld& PhysicsWorld::instance() {
@@ -200,6 +201,24 @@ void PhysicsWorld::setRemembersPairs(bool on) {
     impl_->visits.setEnabled(on);
 }
 
+bool PhysicsWorld::posesInStep() const {
+    return impl_->syncedPoses == SceneObject::anyPoseVersion();
+}
+
+void PhysicsWorld::keepInStep(CharacterMover& m) {
+    Impl& w = *impl_;
+    // Which colliders lie under the mover's object changes only with parents and membership.
+    const uint64_t parents = SceneObject::anyParentVersion();
+    if (m.belowParents_ != parents || m.belowMembers_ != w.members) {
+        m.belowParents_ = parents;
+        m.belowMembers_ = w.members;
+        m.othersBelow_ = std::any_of(w.colliders.begin(), w.colliders.end(), [&](const Collider* c) {
+            return c != &m && c->object().isChildOf(m.object());
+        });
+    }
+    if (!m.othersBelow_) w.syncedPoses = SceneObject::anyPoseVersion();
+}
+
 void PhysicsWorld::updateBounds(btCollisionObject& body) {
     const detail::LeafState before = detail::LeafState::of(body);
     impl_->world.updateSingleAabb(&body);
@@ -237,6 +256,7 @@ void PhysicsWorld::add(Collider& c) {
     if (c.syncedTrigger_) ++w.triggers;
     w.fresh.emplace_back(&c);
     ++w.changesSinceRebuild;
+    ++w.members;
 }
 
 void PhysicsWorld::remove(Collider& c, bool quietly) {
@@ -251,6 +271,7 @@ void PhysicsWorld::remove(Collider& c, bool quietly) {
     w.colliders.pop_back();
     c.slot_ = -1;
     ++w.changesSinceRebuild;
+    ++w.members;
 
     if (c.syncedTrigger_) {
         --w.triggers;

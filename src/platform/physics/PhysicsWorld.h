@@ -95,6 +95,11 @@ private:
     static void triggerEvent(bool enter, Collider& trigger, CharacterMover& mover);
     detail::PairMemo& pairMemo();
     detail::VisitCache& visitCache();
+    // Whether every collider was brought to its object's pose since the last pose change anywhere.
+    bool posesInStep() const;
+    // Right after a mover placed its own object, with every pose in step before: only what lies under
+    // that object moved, so unless other colliders lie there the world stays in step.
+    void keepInStep(CharacterMover& mover);
     // Updates a body's broadphase bounds, forgetting the stored walks its change could affect.
     void updateBounds(btCollisionObject& body);
 
