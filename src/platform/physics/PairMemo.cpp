@@ -49,17 +49,17 @@ size_t PairMemo::slotOf(const Key& key) {
     return static_cast<size_t>(h % kSlots);
 }
 
-const PairMemo::Answer* PairMemo::find(const Key& key) {
+const PairMemo::Answer* PairMemo::find(const Key& key, size_t at) {
     if (!enabled_) return nullptr;
-    const Slot& slot = slots_[slotOf(key)];
+    const Slot& slot = slots_[at];
     if (!slot.used || std::memcmp(&slot.key, &key, sizeof key) != 0) return nullptr;
     ++answered;
     return &slot.answer;
 }
 
-void PairMemo::store(const Key& key, const Answer& answer) {
+void PairMemo::store(const Key& key, size_t at, const Answer& answer) {
     if (!enabled_) return;
-    Slot& slot = slots_[slotOf(key)];
+    Slot& slot = slots_[at];
     slot.key = key;
     slot.answer = answer;
     slot.used = true;
@@ -82,7 +82,8 @@ const PairMemo::Answer* PairProbe::ask(const btCollisionObject& other, float clo
     finish();
     if (!memo_.enabled() || !PairMemo::makeKey(kind_, closest, caster_, from_, to_, other, key_))
         return nullptr;
-    if (const PairMemo::Answer* known = memo_.find(key_)) return known;
+    slot_ = PairMemo::slotOf(key_);
+    if (const PairMemo::Answer* known = memo_.find(key_, slot_)) return known;
     pending_ = true;
     spoilt_ = false;
     answer_ = PairMemo::Answer();
@@ -103,7 +104,7 @@ void PairProbe::heard(float fraction, const btVector3& normal, const btVector3& 
 void PairProbe::finish() {
     if (!pending_) return;
     pending_ = false;
-    if (!spoilt_) memo_.store(key_, answer_);
+    if (!spoilt_) memo_.store(key_, slot_, answer_);
 }
 
 }  // namespace platform::detail

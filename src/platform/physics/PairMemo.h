@@ -45,8 +45,10 @@ public:
     static bool makeKey(Kind kind, float closest, const Collider* caster, const btVector3& from,
                         const btVector3& to, const btCollisionObject& other, Key& key);
 
-    const Answer* find(const Key& key);
-    void store(const Key& key, const Answer& answer);
+    // Where a key lives in the table, for find and store.
+    static size_t slotOf(const Key& key);
+    const Answer* find(const Key& key, size_t slot);
+    void store(const Key& key, size_t slot, const Answer& answer);
 
     // Switched off, every pair goes to Bullet (the slow path, for tests and comparisons).
     void setEnabled(bool on);
@@ -63,7 +65,6 @@ private:
         Answer answer;
         bool used = false;
     };
-    static size_t slotOf(const Key& key);
 
     std::array<Slot, kSlots> slots_{};
     bool enabled_ = true;
@@ -93,6 +94,7 @@ private:
     bool pending_ = false;
     bool spoilt_ = false;  // Bullet reported something a replay could not repeat
     PairMemo::Key key_{};
+    size_t slot_ = 0;
     PairMemo::Answer answer_;
 };
 
