@@ -85,25 +85,15 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     detail::VisitRecorder* recorder = nullptr;
 };
 
-// Contacts of the capsule where it stands, for pushing it out of what it overlaps. A collider that
-// gave no contact deep enough to count gives none again from the same place (resting on the floor),
-// so those answers are remembered; pairs that do overlap are worked out every time.
+// Contacts of the capsule where it stands, for pushing it out of what it overlaps.
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(const CharacterMover& self_, const btCollisionObject* body_, detail::PairMemo& memo)
-        : self(self_),
-          body(body_),
-          probe(memo, detail::PairMemo::Kind::Overlap, &self_, body_->getWorldTransform().getOrigin(),
-                body_->getWorldTransform().getOrigin()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!Blocks(proxy, self)) return false;
-        auto& overlaps = const_cast<Overlaps&>(*this);  // Bullet asks through a const hook
-        return !overlaps.probe.ask(*static_cast<const btCollisionObject*>(proxy->m_clientObject), 0);
-    }
+    explicit Overlaps(const CharacterMover& self_, const btCollisionObject* body_)
+        : self(self_), body(body_) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         const float depth = -cp.getDistance();
         if (depth < kPenetrationSlop) return 0;
-        probe.spoil();
         // The normal points from B to A: out of the other shape when the capsule is A.
         const bool capsuleIsA = a->getCollisionObject() == body;
         Vec3 n = detail::FromBullet(cp.m_normalWorldOnB);
@@ -124,7 +114,6 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     int count = 0;
     const CharacterMover& self;
     const btCollisionObject* body;
-    detail::PairProbe probe;
 };
 
 // Triggers the capsule is inside of.
@@ -317,9 +306,8 @@ Vec3 CharacterMover::depenetrate(Vec3 c) {
     for (int pass = 0; pass < kRecoverPasses; ++pass) {
         // The contact test reads the body's pose and bounds from its shape: no broadphase update.
         body().getWorldTransform().setOrigin(detail::ToBullet(c));
-        Overlaps overlaps(*this, &body(), world.pairMemo());
+        Overlaps overlaps(*this, &body());
         world.bulletWorld().contactTest(&body(), overlaps);
-        overlaps.probe.finish();
         ++world.stats_.contactTests;
         if (overlaps.count == 0) break;
         Vec3 push{0};

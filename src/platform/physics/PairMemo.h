@@ -22,11 +22,11 @@ namespace detail {
 
 class PairMemo {
 public:
-    enum class Kind : uint32_t { Sweep = 1, Ray = 2, Overlap = 3 };
+    enum class Kind : uint32_t { Sweep = 1, Ray = 2 };
     struct Key {
         Kind kind;
         float closest;        // the query's closest hit fraction when it meets the collider
-        uint64_t castShape;   // serial of the swept or overlapping shape; 0 for a ray
+        uint64_t castShape;   // serial of the swept shape; 0 for a ray
         uint64_t otherShape;  // serial of the collider's shape
         float from[3];        // where a query starts; an overlap test's place twice
         float to[3];
@@ -82,8 +82,6 @@ public:
     // The stored answer, or null when Bullet has to test the pair (what it reports is then taken in).
     const PairMemo::Answer* ask(const btCollisionObject& other, float closest);
     void heard(float fraction, const btVector3& normal, const btVector3& point, bool normalInWorldSpace);
-    // What Bullet reported for the pair is not one to remember: it is worked out every time.
-    void spoil() { spoilt_ = true; }
     void finish();
 
 private:
