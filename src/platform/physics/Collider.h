@@ -88,6 +88,7 @@ private:
     Vec4 shapeKey_{-1};
     uint64_t shapeSerial_ = 0;  // new for every shape built, never reused
     Vec3 syncedCenter_{0};
+    Vec3 syncedScale_{1};  // the absolute world scale the shape was built for
     uint64_t syncedPose_ = ~uint64_t(0);
     int syncedLayer_ = -1;
     bool syncedTrigger_ = false;

@@ -159,7 +159,8 @@ TEST_F(Colliders, RestingCollidersAreNotCopiedAgainUntilTheirObjectMoves) {
     std::vector<BoxCollider*> boxes;
     for (int i = 0; i < 50; ++i)
         boxes.push_back(block("Box", {float(i), 0, 0}, {0.5f, 0.5f, 0.5f}));
-    SceneObject* bystander = make("Bystander");  // no collider
+    boxes[20]->object().setLocalScale({2, 0.5f, 2});  // scaled ones rest as well
+    SceneObject* bystander = make("Bystander");       // no collider
     step();
     const uint64_t synced = physics().stats().syncs;
 
