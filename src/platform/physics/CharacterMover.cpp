@@ -379,7 +379,7 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
 
 void CharacterMover::placeBody(Vec3 c) {
     body().getWorldTransform().setOrigin(detail::ToBullet(c));
-    PhysicsWorld::instance().updateBounds(body());
+    PhysicsWorld::instance().updateBounds(*this);
 }
 
 // --- reporting ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/time/FrameLoop.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -31,6 +32,14 @@ bool RaySees(const btBroadphaseProxy* proxy, LayerMask mask, const Collider* ign
     const Collider& c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     // The live layer, so that a layer change counts at once.
     return &c != ignore && !c.isDestroyed() && ((mask >> c.object().layer()) & 1u) != 0;
+}
+
+void PoseFloats(const btTransform& pose, float* out) {
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 3; ++i)
+            out[3 * row + i] = pose.getBasis()[row][i];
+    for (int i = 0; i < 3; ++i)
+        out[9 + i] = pose.getOrigin()[i];
 }
 
 // Lets a ray skip Bullet's test of a collider whose answer it remembers: the answer is replayed
@@ -219,10 +228,17 @@ void PhysicsWorld::keepInStep(CharacterMover& m) {
     if (!m.othersBelow_) w.syncedPoses = SceneObject::anyPoseVersion();
 }
 
-void PhysicsWorld::updateBounds(btCollisionObject& body) {
+void PhysicsWorld::updateBounds(Collider& c) {
+    btCollisionObject& body = *c.body_;
+    // The same shape where it was at the last update: Bullet would write the same bounds again.
+    float pose[12];
+    PoseFloats(body.getWorldTransform(), pose);
+    if (c.boundsShape_ == c.shapeSerial_ && std::memcmp(pose, c.boundsPose_, sizeof pose) == 0) return;
     const detail::LeafState before = detail::LeafState::of(body);
     impl_->world.updateSingleAabb(&body);
     detail::LeafChanged(impl_->visits, before, detail::LeafState::of(body));
+    c.boundsShape_ = c.shapeSerial_;
+    std::memcpy(c.boundsPose_, pose, sizeof pose);
 }
 
 const PhysicsWorld::Stats& PhysicsWorld::stats() const {
@@ -249,6 +265,7 @@ void PhysicsWorld::add(Collider& c) {
     w.world.addCollisionObject(c.body_.get(), static_cast<int>(layerBit(c.syncedLayer_)),
                                btBroadphaseProxy::AllFilter);
     detail::LeafChanged(w.visits, {}, detail::LeafState::of(*c.body_));
+    c.boundsShape_ = 0;  // a new proxy's bounds lack the contact margin the first update adds
     c.inWorld_ = true;
     c.slot_ = static_cast<int>(w.colliders.size());
     w.colliders.push_back(&c);
@@ -302,7 +319,7 @@ void PhysicsWorld::resync(Collider& c) {
     ++stats_.syncs;
     if (wasTrigger != c.syncedTrigger_) w.triggers += c.syncedTrigger_ ? 1 : -1;
     c.body_->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(layerBit(c.syncedLayer_));
-    updateBounds(*c.body_);
+    updateBounds(c);
 }
 
 void PhysicsWorld::syncPending() {

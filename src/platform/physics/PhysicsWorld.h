@@ -100,8 +100,8 @@ private:
     // Right after a mover placed its own object, with every pose in step before: only what lies under
     // that object moved, so unless other colliders lie there the world stays in step.
     void keepInStep(CharacterMover& mover);
-    // Updates a body's broadphase bounds, forgetting the stored walks its change could affect.
-    void updateBounds(btCollisionObject& body);
+    // Updates a collider's broadphase bounds, forgetting the stored walks its change could affect.
+    void updateBounds(Collider& collider);
 
     std::unique_ptr<Impl> impl_;
     mutable Stats stats_;
