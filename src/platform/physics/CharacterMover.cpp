@@ -5,7 +5,9 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ControllerHit.h"
 #include "platform/physics/Events.h"
+#include "platform/physics/PairMemo.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/VisitCache.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/time/Clock.h"
 
@@ -49,10 +51,28 @@ bool Blocks(const btBroadphaseProxy* proxy, const CharacterMover& self) {
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     ClosestSweep(const CharacterMover& self_, const btVector3& from, const btVector3& to,
-                 const btVector3& dir_)
-        : ClosestConvexResultCallback(from, to), self(self_), dir(dir_) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(proxy, self); }
+                 const btVector3& dir_, detail::PairMemo& memo)
+        : ClosestConvexResultCallback(from, to),
+          self(self_),
+          dir(dir_),
+          probe(memo, detail::PairMemo::Kind::Sweep, &self_, from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto& sweep = const_cast<ClosestSweep&>(*this);  // Bullet asks through a const hook
+        if (recorder) recorder->met(proxy);
+        if (!Blocks(proxy, self)) return false;
+        // A remembered answer is replayed as Bullet would have reported it, and Bullet skips the pair.
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const detail::PairMemo::Answer* known = sweep.probe.ask(*other, m_closestHitFraction);
+        if (!known) return true;
+        if (known->reported) {
+            btCollisionWorld::LocalConvexResult r(other, nullptr, known->normal, known->point,
+                                                  known->fraction);
+            sweep.addSingleResult(r, true);
+        }
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        probe.heard(r.m_hitFraction, r.m_hitNormalLocal, r.m_hitPointLocal, normalInWorldSpace);
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
                                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -61,6 +81,8 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
     const CharacterMover& self;
     btVector3 dir;
+    detail::PairProbe probe;
+    detail::VisitRecorder* recorder = nullptr;
 };
 
 // Contacts of the capsule where it stands, for pushing it out of what it overlaps.
@@ -199,8 +221,11 @@ void CharacterMover::move(Vec3 motion) {
     placeBody(c);
     const Vec3 delta = c - start;
     SceneObject& o = object();
+    const bool inStep = world.posesInStep();
     if (delta != Vec3(0)) o.setPosition(o.position() + delta);
     syncedPose_ = o.poseVersion();
+    // Nothing but this object has moved since the sync at the start of the move.
+    if (inStep) world.keepInStep(*this);
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
 
@@ -308,8 +333,36 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
     b.setIdentity();
     a.setOrigin(detail::ToBullet(from));
     b.setOrigin(detail::ToBullet(from + dir * reach));
-    ClosestSweep cb(*this, a.getOrigin(), b.getOrigin(), detail::ToBullet(dir));
-    world.bulletWorld().convexSweepTest(static_cast<const btConvexShape*>(&shape()), a, b, cb);
+    ClosestSweep cb(*this, a.getOrigin(), b.getOrigin(), detail::ToBullet(dir), world.pairMemo());
+    const auto* capsule = static_cast<const btConvexShape*>(&shape());
+    detail::VisitCache& walks = world.visitCache();
+    const auto query = detail::VisitCache::makeQuery(static_cast<uint32_t>(detail::PairMemo::Kind::Sweep),
+                                                     shapeSerial_, a.getOrigin(), b.getOrigin());
+    if (const detail::VisitCache::Walk* walk = walks.find(query)) {
+        // The colliders an identical earlier sweep met, in its order, each tested as Bullet's walk does.
+        ++walks.replayed;
+        for (int i = 0; i < walk->count && cb.m_closestHitFraction != 0; ++i) {
+            auto* other = static_cast<btCollisionObject*>(walk->visits[i]->m_clientObject);
+            if (cb.needsCollision(other->getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
+                                                    other->getWorldTransform(), cb, 0);
+        }
+    } else {
+        detail::VisitRecorder recorder;
+        if (walks.enabled()) cb.recorder = &recorder;
+        world.bulletWorld().convexSweepTest(capsule, a, b, cb);
+        cb.recorder = nullptr;
+        // Bullet stops testing once a hit is at distance 0, so such a walk is not known in full.
+        if (walks.enabled() && !recorder.overflow && cb.m_closestHitFraction != 0) {
+            btVector3 low, high;
+            btTransform upright;
+            upright.setIdentity();
+            capsule->getAabb(upright, low, high);
+            high.setMax(-low);
+            walks.store(query, a.getOrigin(), b.getOrigin(), high, recorder.visits, recorder.count);
+        }
+    }
+    cb.probe.finish();
     ++world.stats_.sweeps;
     if (!cb.hasHit()) return r;
     r.hit = true;
@@ -326,7 +379,7 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
 
 void CharacterMover::placeBody(Vec3 c) {
     body().getWorldTransform().setOrigin(detail::ToBullet(c));
-    PhysicsWorld::instance().bulletWorld().updateSingleAabb(&body());
+    PhysicsWorld::instance().updateBounds(*this);
 }
 
 // --- reporting ------------------------------------------------------------------------------------

@@ -82,6 +82,10 @@ private:
     std::vector<Ref<Collider>> found_;   // scratch for the trigger check
     std::vector<Ref<Collider>> exits_;
     std::vector<Ref<Collider>> enters_;
+    // Whether other colliders lie under this object, as of these parent and membership versions.
+    uint64_t belowParents_ = ~uint64_t(0);
+    uint64_t belowMembers_ = ~uint64_t(0);
+    bool othersBelow_ = true;
     float verticalSpeed_ = 0;
     Vec3 velocity_{0};
     bool grounded_ = false;

@@ -46,16 +46,21 @@ void Collider::refresh() {
 
 bool Collider::outOfDate() const {
     const SceneObject& o = object();
-    return o.poseVersion() != syncedPose_ || center != syncedCenter_ || triggerFlag() != syncedTrigger_ ||
-           o.layer() != syncedLayer_ || shapeKey(glm::abs(o.lossyScale())) != shapeKey_;
+    if (o.poseVersion() != syncedPose_) return true;
+    // The pose, scale included, is the one synced: only the fields can have changed the shape.
+    return center != syncedCenter_ || triggerFlag() != syncedTrigger_ || o.layer() != syncedLayer_ ||
+           shapeKey(syncedScale_) != shapeKey_;
 }
 
 void Collider::sync() {
     const SceneObject& o = object();
-    const Vec4 key = shapeKey(glm::abs(o.lossyScale()));
+    syncedScale_ = glm::abs(o.lossyScale());
+    const Vec4 key = shapeKey(syncedScale_);
     if (!shape_ || key != shapeKey_) {
+        static uint64_t serials = 0;
         shape_ = makeShape(key);
         shapeKey_ = key;
+        shapeSerial_ = ++serials;
         body_->setCollisionShape(shape_.get());
     }
     btTransform pose;

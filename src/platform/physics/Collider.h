@@ -27,6 +27,9 @@ namespace platform {
 
 class CharacterMover;
 class PhysicsWorld;
+namespace detail {
+class PairMemo;
+}
 
 class Collider : public Component {
     ORBIT_COMPONENT(Collider, Component)
@@ -72,6 +75,7 @@ private:
     friend class PhysicsWorld;
 
     friend class CharacterMover;
+    friend class detail::PairMemo;
 
     // Whether the world copy differs from the object: pose, centre, shape, trigger flag or layer.
     bool outOfDate() const;
@@ -82,7 +86,12 @@ private:
     std::unique_ptr<btCollisionObject> body_;
     std::unique_ptr<btCollisionShape> shape_;
     Vec4 shapeKey_{-1};
+    uint64_t shapeSerial_ = 0;  // new for every shape built, never reused
+    // The shape and pose the broadphase bounds were last worked out for (shape 0: not yet).
+    uint64_t boundsShape_ = 0;
+    float boundsPose_[12] = {};  // basis rows, then origin
     Vec3 syncedCenter_{0};
+    Vec3 syncedScale_{1};  // the absolute world scale the shape was built for
     uint64_t syncedPose_ = ~uint64_t(0);
     int syncedLayer_ = -1;
     bool syncedTrigger_ = false;

@@ -4,10 +4,13 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Events.h"
+#include "platform/physics/PairMemo.h"
+#include "platform/physics/VisitCache.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/FrameLoop.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -31,31 +34,70 @@ bool RaySees(const btBroadphaseProxy* proxy, LayerMask mask, const Collider* ign
     return &c != ignore && !c.isDestroyed() && ((mask >> c.object().layer()) & 1u) != 0;
 }
 
+void PoseFloats(const btTransform& pose, float* out) {
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 3; ++i)
+            out[3 * row + i] = pose.getBasis()[row][i];
+    for (int i = 0; i < 3; ++i)
+        out[9 + i] = pose.getOrigin()[i];
+}
+
+// Lets a ray skip Bullet's test of a collider whose answer it remembers: the answer is replayed
+// through addSingleResult just as Bullet would have reported it.
+template <class Ray>
+bool TestsPair(const Ray& ray, btBroadphaseProxy* proxy) {
+    auto& self = const_cast<Ray&>(ray);  // Bullet asks through a const hook
+    if (self.recorder) self.recorder->met(proxy);
+    if (!RaySees(proxy, ray.mask, ray.ignore)) return false;
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const detail::PairMemo::Answer* known = self.probe.ask(*other, self.m_closestHitFraction);
+    if (!known) return true;
+    if (known->reported) {
+        btCollisionWorld::LocalRayResult r(other, nullptr, known->normal, known->fraction);
+        self.addSingleResult(r, true);
+    }
+    return false;
+}
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, float length_, LayerMask mask_,
-               const Collider* ignore_)
-        : ClosestRayResultCallback(from, to), length(length_), mask(mask_), ignore(ignore_) {
+               const Collider* ignore_, detail::PairMemo& memo)
+        : ClosestRayResultCallback(from, to),
+          length(length_),
+          mask(mask_),
+          ignore(ignore_),
+          probe(memo, detail::PairMemo::Kind::Ray, nullptr, from, to) {
         // The default convex ray test can miss a box top by a centimetre in single precision.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return TestsPair(*this, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        probe.heard(r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), normalInWorldSpace);
         if (r.m_hitFraction * length < kStartsInside) return m_closestHitFraction;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     float length;
     LayerMask mask;
     const Collider* ignore;
+    detail::PairProbe probe;
+    detail::VisitRecorder* recorder = nullptr;
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     AllRays(Vec3 origin_, Vec3 direction_, float length_, LayerMask mask_, const Collider* ignore_,
-            std::vector<RaycastHit>& out_)
-        : origin(origin_), direction(direction_), length(length_), mask(mask_), ignore(ignore_), out(out_) {
+            std::vector<RaycastHit>& out_, detail::PairMemo& memo, const btVector3& from, const btVector3& to)
+        : origin(origin_),
+          direction(direction_),
+          length(length_),
+          mask(mask_),
+          ignore(ignore_),
+          out(out_),
+          probe(memo, detail::PairMemo::Kind::Ray, nullptr, from, to) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return RaySees(proxy, mask, ignore); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return TestsPair(*this, proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        probe.heard(r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), normalInWorldSpace);
         if (r.m_hitFraction * length < kStartsInside) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace
@@ -75,7 +117,40 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     LayerMask mask;
     const Collider* ignore;
     std::vector<RaycastHit>& out;
+    detail::PairProbe probe;
+    detail::VisitRecorder* recorder = nullptr;
 };
+
+// Bullet's ray test, or the walk of an identical earlier ray replayed: the same colliders in the
+// same order, each tested just as Bullet's walk tests it.
+template <class Ray>
+void RayTest(btCollisionWorld& world, detail::VisitCache& cache, const btVector3& from, const btVector3& to,
+             Ray& ray) {
+    const auto query =
+        detail::VisitCache::makeQuery(static_cast<uint32_t>(detail::PairMemo::Kind::Ray), 0, from, to);
+    if (const detail::VisitCache::Walk* walk = cache.find(query)) {
+        ++cache.replayed;
+        btTransform fromPose, toPose;
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        for (int i = 0; i < walk->count && ray.m_closestHitFraction != 0; ++i) {
+            auto* other = static_cast<btCollisionObject*>(walk->visits[i]->m_clientObject);
+            if (ray.needsCollision(other->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), ray);
+        }
+        return;
+    }
+    detail::VisitRecorder recorder;
+    if (cache.enabled()) ray.recorder = &recorder;
+    world.rayTest(from, to, ray);
+    ray.recorder = nullptr;
+    // Bullet stops testing once a hit is at distance 0, so such a walk is not known in full.
+    if (cache.enabled() && !recorder.overflow && ray.m_closestHitFraction != 0)
+        cache.store(query, from, to, btVector3(0, 0, 0), recorder.visits, recorder.count);
+}
 
 }  // namespace
 
@@ -93,6 +168,9 @@ struct PhysicsWorld::Impl {
     uint64_t syncedPoses = ~uint64_t(0);
     int triggers = 0;
     size_t changesSinceRebuild = 0;
+    detail::PairMemo memo;
+    detail::VisitCache visits;
+    uint64_t members = 0;  // changes whenever a collider comes or goes
 };
 
 PhysicsWorld& PhysicsWorld::instance() {
@@ -119,6 +197,57 @@ int PhysicsWorld::triggerCount() const {
     return impl_->triggers;
 }
 
+detail::PairMemo& PhysicsWorld::pairMemo() {
+    return impl_->memo;
+}
+
+detail::VisitCache& PhysicsWorld::visitCache() {
+    return impl_->visits;
+}
+
+void PhysicsWorld::setRemembersPairs(bool on) {
+    impl_->memo.setEnabled(on);
+    impl_->visits.setEnabled(on);
+}
+
+bool PhysicsWorld::posesInStep() const {
+    return impl_->syncedPoses == SceneObject::anyPoseVersion();
+}
+
+void PhysicsWorld::keepInStep(CharacterMover& m) {
+    Impl& w = *impl_;
+    // Which colliders lie under the mover's object changes only with parents and membership.
+    const uint64_t parents = SceneObject::anyParentVersion();
+    if (m.belowParents_ != parents || m.belowMembers_ != w.members) {
+        m.belowParents_ = parents;
+        m.belowMembers_ = w.members;
+        m.othersBelow_ = std::any_of(w.colliders.begin(), w.colliders.end(), [&](const Collider* c) {
+            return c != &m && c->object().isChildOf(m.object());
+        });
+    }
+    if (!m.othersBelow_) w.syncedPoses = SceneObject::anyPoseVersion();
+}
+
+void PhysicsWorld::updateBounds(Collider& c) {
+    btCollisionObject& body = *c.body_;
+    // The same shape where it was at the last update: Bullet would write the same bounds again.
+    float pose[12];
+    PoseFloats(body.getWorldTransform(), pose);
+    if (c.boundsShape_ == c.shapeSerial_ && std::memcmp(pose, c.boundsPose_, sizeof pose) == 0) return;
+    const detail::LeafState before = detail::LeafState::of(body);
+    impl_->world.updateSingleAabb(&body);
+    detail::LeafChanged(impl_->visits, before, detail::LeafState::of(body));
+    c.boundsShape_ = c.shapeSerial_;
+    std::memcpy(c.boundsPose_, pose, sizeof pose);
+}
+
+const PhysicsWorld::Stats& PhysicsWorld::stats() const {
+    stats_.pairsRemembered = impl_->memo.answered;
+    stats_.pairsComputed = impl_->memo.computed;
+    stats_.walksRemembered = impl_->visits.replayed;
+    return stats_;
+}
+
 // --- membership -----------------------------------------------------------------------------------
 
 void PhysicsWorld::add(Collider& c) {
@@ -135,6 +264,8 @@ void PhysicsWorld::add(Collider& c) {
     // Bullet's own filter carries the layer too, for raw queries against this world.
     w.world.addCollisionObject(c.body_.get(), static_cast<int>(layerBit(c.syncedLayer_)),
                                btBroadphaseProxy::AllFilter);
+    detail::LeafChanged(w.visits, {}, detail::LeafState::of(*c.body_));
+    c.boundsShape_ = 0;  // a new proxy's bounds lack the contact margin the first update adds
     c.inWorld_ = true;
     c.slot_ = static_cast<int>(w.colliders.size());
     w.colliders.push_back(&c);
@@ -142,11 +273,13 @@ void PhysicsWorld::add(Collider& c) {
     if (c.syncedTrigger_) ++w.triggers;
     w.fresh.emplace_back(&c);
     ++w.changesSinceRebuild;
+    ++w.members;
 }
 
 void PhysicsWorld::remove(Collider& c, bool quietly) {
     if (!c.inWorld_) return;
     Impl& w = *impl_;
+    detail::LeafChanged(w.visits, detail::LeafState::of(*c.body_), {});
     w.world.removeCollisionObject(c.body_.get());
     c.inWorld_ = false;
     Collider* last = w.colliders.back();
@@ -155,6 +288,7 @@ void PhysicsWorld::remove(Collider& c, bool quietly) {
     w.colliders.pop_back();
     c.slot_ = -1;
     ++w.changesSinceRebuild;
+    ++w.members;
 
     if (c.syncedTrigger_) {
         --w.triggers;
@@ -185,7 +319,7 @@ void PhysicsWorld::resync(Collider& c) {
     ++stats_.syncs;
     if (wasTrigger != c.syncedTrigger_) w.triggers += c.syncedTrigger_ ? 1 : -1;
     c.body_->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(layerBit(c.syncedLayer_));
-    w.world.updateSingleAabb(c.body_.get());
+    updateBounds(c);
 }
 
 void PhysicsWorld::syncPending() {
@@ -212,6 +346,7 @@ void PhysicsWorld::stepSync() {
     if (w.changesSinceRebuild > kRebuildShare * static_cast<float>(w.colliders.size())) {
         // Colliders inserted one at a time leave a lopsided tree; a pooled cup coming back does not.
         w.broadphase.optimize();
+        w.visits.clear();
         w.changesSinceRebuild = 0;
     }
 }
@@ -228,8 +363,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = detail::ToBullet(origin);
     const btVector3 to = detail::ToBullet(origin + dir * length);
-    ClosestRay cb(from, to, length, mask, ignore);
-    impl_->world.rayTest(from, to, cb);
+    ClosestRay cb(from, to, length, mask, ignore, impl_->memo);
+    RayTest(impl_->world, impl_->visits, from, to, cb);
+    cb.probe.finish();
     if (!cb.hasHit()) return false;
     hit.collider = &ColliderOf(cb.m_collisionObject);
     hit.distance = cb.m_closestHitFraction * length;
@@ -247,8 +383,11 @@ size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     syncTransforms();
     const Vec3 dir = direction / dirLength;
     const float length = std::min(maxDistance, kMaxRayLength);
-    AllRays cb(origin, dir, length, mask, ignore, hits);
-    impl_->world.rayTest(detail::ToBullet(origin), detail::ToBullet(origin + dir * length), cb);
+    const btVector3 from = detail::ToBullet(origin);
+    const btVector3 to = detail::ToBullet(origin + dir * length);
+    AllRays cb(origin, dir, length, mask, ignore, hits, impl_->memo, from, to);
+    RayTest(impl_->world, impl_->visits, from, to, cb);
+    cb.probe.finish();
     // Ties (two faces at one distance) fall back on creation order, so results never depend on the
     // broadphase's layout.
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {

@@ -11,12 +11,17 @@
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace platform {
 
 class CharacterMover;
 class Collider;
+namespace detail {
+class PairMemo;
+class VisitCache;
+}  // namespace detail
 
 // Bit n selects layer n.
 using LayerMask = uint32_t;
@@ -52,12 +57,21 @@ public:
 
     // Running totals, for tests and benchmarks.
     struct Stats {
-        uint64_t syncs = 0;         // colliders copied from their objects
-        uint64_t rays = 0;          // ray queries
-        uint64_t sweeps = 0;        // capsule sweeps by movers
-        uint64_t contactTests = 0;  // overlap tests by movers
+        uint64_t syncs = 0;            // colliders copied from their objects
+        uint64_t rays = 0;             // ray queries
+        uint64_t sweeps = 0;           // capsule sweeps by movers
+        uint64_t contactTests = 0;     // overlap tests by movers
+        uint64_t pairsRemembered = 0;  // collider tests of rays and sweeps answered from memory
+        uint64_t pairsComputed = 0;    // collider tests worked out (and remembered)
+        uint64_t walksRemembered = 0;  // queries that met the colliders of an earlier identical one
     };
-    const Stats& stats() const { return stats_; }
+    const Stats& stats() const;
+
+    // Rays and sweeps remember what each collider answered, and give the same answer again when asked
+    // exactly the same question (same shapes and poses), and which colliders their way through the
+    // broadphase met: a character standing still repeats its ground and aim queries every frame. On
+    // by default; off, every test is worked out afresh.
+    void setRemembersPairs(bool on);
 
     // The underlying collision world, for benchmarks that compare against it.
     btCollisionWorld& bulletWorld();
@@ -79,9 +93,18 @@ private:
     int triggerCount() const;
     // Enter or exit between a trigger and a mover, to both objects and the trigger's lists.
     static void triggerEvent(bool enter, Collider& trigger, CharacterMover& mover);
+    detail::PairMemo& pairMemo();
+    detail::VisitCache& visitCache();
+    // Whether every collider was brought to its object's pose since the last pose change anywhere.
+    bool posesInStep() const;
+    // Right after a mover placed its own object, with every pose in step before: only what lies under
+    // that object moved, so unless other colliders lie there the world stays in step.
+    void keepInStep(CharacterMover& mover);
+    // Updates a collider's broadphase bounds, forgetting the stored walks its change could affect.
+    void updateBounds(Collider& collider);
 
     std::unique_ptr<Impl> impl_;
-    Stats stats_;
+    mutable Stats stats_;
 };
 
 inline PhysicsWorld& physics() {

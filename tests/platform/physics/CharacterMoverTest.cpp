@@ -275,3 +275,40 @@ TEST_F(Mover, ATeleportMovesTheMoverWithItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mover, CollidersItCarriesAreWhereItIsRightAfterItsMove) {
+    struct Case {
+        const char* name;
+        bool inAHand;     // under a child of the character rather than the character itself
+        bool pickedUpAt;  // carried only from frame 10 on
+    };
+    for (const Case& k :
+         {Case{"carried", false, false}, Case{"in a hand", true, false}, Case{"picked up", false, true}}) {
+        Character c = character({0, 0, 0});
+        settle(c);
+        SceneObject* holder = k.inAHand ? make("Hand", c.object) : c.object;
+        // Above the head, out of the capsule's way.
+        BoxCollider* box = block("Box", c.object->position() + Vec3(0, 3, 0), {0.5f, 0.5f, 0.5f});
+        if (!k.pickedUpAt) box->object().setParent(holder);
+        for (int frame = 0; frame < 20; ++frame) {
+            if (k.pickedUpAt && frame == 10) box->object().setParent(holder);
+            step();
+            c.mover->simpleMove({3, 0, 0});
+            // Asked at once: a ray along the way meets the box's back face where the box now is.
+            const Vec3 at = box->object().position();
+            RaycastHit hit;
+            ASSERT_TRUE(physics().raycast(at - Vec3(5, 0, 0), {1, 0, 0}, 10, hit))
+                << k.name << " frame " << frame;
+            EXPECT_EQ(hit.collider, box) << k.name << " frame " << frame;
+            EXPECT_NEAR(hit.point.x, at.x - 0.25f, kMillimetre) << k.name << " frame " << frame;
+        }
+        EXPECT_GT(box->object().position().x, 0.2f) << k.name << ": carried along";
+        world().destroy(c.object);
+        world().destroy(&box->object());
+        step();
+    }
+}
+
+}  // namespace

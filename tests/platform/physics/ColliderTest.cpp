@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 using namespace platform;
 using testing_support::PhysicsFixture;
 
@@ -155,11 +158,50 @@ TEST_F(Colliders, ShapeFieldsWrittenRightAfterAddingCountAtOnceLaterOnesAtTheNex
     EXPECT_TRUE(physics().raycast({0, 50, 0}, kDown, 100, hit, layerBit(7)));
 }
 
+TEST_F(Colliders, AColliderGrownWhereItStandsIsMetAcrossItsNewSize) {
+    // Rays well outside the old size, inside the new one, once the collider has been in the world a
+    // while at the same pose.
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> grow;
+    };
+    const Case cases[] = {
+        {"box",
+         [](SceneObject& o) {
+             o.getComponent<BoxCollider>()->size = {4, 1, 4};
+         }},
+        {"sphere", [](SceneObject& o) { o.getComponent<SphereCollider>()->radius = 2; }},
+        {"scaled",
+         [](SceneObject& o) {
+             o.setLocalScale({4, 1, 4});
+         }},
+    };
+    for (const Case& k : cases) {
+        SceneObject* o = make(k.name);
+        if (std::string(k.name) == "sphere")
+            o->addComponent<SphereCollider>()->radius = 0.5f;
+        else
+            o->addComponent<BoxCollider>();
+        step();
+        o->setPosition({0, 0, 0});  // placed again where it stands
+        step(3);
+        EXPECT_EQ(surfaceAt(1.5f, 0), -100) << k.name;
+        k.grow(*o);
+        o->getComponent<Collider>()->refresh();
+        EXPECT_GT(surfaceAt(1.5f, 0), -100) << k.name << " at once";
+        step();
+        EXPECT_GT(surfaceAt(1.5f, 0), -100) << k.name << " a step later";
+        world().destroy(o);
+        step();
+    }
+}
+
 TEST_F(Colliders, RestingCollidersAreNotCopiedAgainUntilTheirObjectMoves) {
     std::vector<BoxCollider*> boxes;
     for (int i = 0; i < 50; ++i)
         boxes.push_back(block("Box", {float(i), 0, 0}, {0.5f, 0.5f, 0.5f}));
-    SceneObject* bystander = make("Bystander");  // no collider
+    boxes[20]->object().setLocalScale({2, 0.5f, 2});  // scaled ones rest as well
+    SceneObject* bystander = make("Bystander");       // no collider
     step();
     const uint64_t synced = physics().stats().syncs;
 
