@@ -94,9 +94,11 @@ void SceneObject::setSiblingIndex(int index) {
     auto& list = siblings();
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    const auto old = it - list.begin();
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (index != old) World::instance().touchShape();
 }
 
 void SceneObject::setAsLastSibling() {

@@ -51,6 +51,7 @@ void World::activateScene(Scene& scene) {
     active_ = &scene;
     scene.live_ = true;
     scene.liveSince_ = Clock::instance().time();
+    touchShape();
     Clock::instance().markSceneStart();
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == old; }),
                   scenes_.end());
@@ -62,6 +63,7 @@ void World::activateScene(Scene& scene) {
 
 SceneObject* World::newObject(Scene* scene, std::string name, SceneObject* parent) {
     auto* o = new SceneObject();
+    touchShape();
     o->handle_ = detail::g_objectSlots.acquire(o);
     o->name_ = std::move(name);
     if (parent) {
@@ -93,6 +95,7 @@ void World::attachRoot(SceneObject& root, Scene& scene) {
     }
     root.setSceneRecursive(&scene);
     scene.roots_.push_back(&root);
+    touchShape();
     refreshActivity(root);
 }
 
@@ -102,6 +105,7 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     c->type_ = &c->typeInfo();
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
+    touchShape();
     for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
         index_[t].push_back(c);
     if (object.isLive() && object.activeInHierarchy_ && !object.destroyed_) {
@@ -346,12 +350,14 @@ void World::renewHandle(SceneObject& object) {
 
 void World::destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
+    touchShape();
     markDestroyed(*object);
     destroyQueue_.push_back(object);
 }
 
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
+    touchShape();
     component->destroyed_ = true;
     component->updateTicking();
     routines_->stopAll(*component);
@@ -369,6 +375,7 @@ void World::freeObject(SceneObject* object) {
 
 void World::flushDestroyed() {
     while (!destroyQueue_.empty() || !destroyedComponents_.empty()) {
+        touchShape();
         std::vector<SceneObject*> objects;
         std::vector<Component*> components;
         objects.swap(destroyQueue_);
@@ -445,6 +452,7 @@ void World::clear() {
     scenes_.clear();
     index_.clear();
     ++epoch_;
+    touchShape();
     templates_ = &createScene("Templates");
     active_ = &createScene("Empty");
     active_->live_ = true;
