@@ -324,14 +324,16 @@ bool Matches(const TypeInfo* type, const TypeInfo& wanted) {
 }  // namespace
 
 Component* SceneObject::getComponent(const TypeInfo& type) const {
-    for (auto& c : components_)
-        if (!c->destroyed_ && Matches(c->type_, type)) return c.get();
+    const size_t n = componentTypes_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Matches(componentTypes_[i], type)) return components_[i].get();
     return nullptr;
 }
 
 void SceneObject::getComponents(const TypeInfo& type, std::vector<Component*>& out) const {
-    for (auto& c : components_)
-        if (!c->destroyed_ && Matches(c->type_, type)) out.push_back(c.get());
+    const size_t n = componentTypes_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Matches(componentTypes_[i], type)) out.push_back(components_[i].get());
 }
 
 Component* SceneObject::getComponentInParent(const TypeInfo& type) const {

@@ -176,6 +176,9 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The type of each component, side by side with components_, null once it is destroyed: type
+    // lookups read this one array instead of visiting every component.
+    std::vector<const TypeInfo*> componentTypes_;
 
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};

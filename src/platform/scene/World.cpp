@@ -105,6 +105,7 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     c->type_ = &c->typeInfo();
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
+    object.componentTypes_.push_back(c->type_);
     touchShape();
     for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
         index_[t].push_back(c);
@@ -334,6 +335,7 @@ SceneObject* World::copyInto(const SceneObject& original, Scene* scene, SceneObj
 
 void World::markDestroyed(SceneObject& object) {
     object.destroyed_ = true;
+    std::fill(object.componentTypes_.begin(), object.componentTypes_.end(), nullptr);
     for (auto& c : object.components_) {
         c->destroyed_ = true;
         c->updateTicking();
@@ -359,6 +361,9 @@ void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     touchShape();
     component->destroyed_ = true;
+    SceneObject& object = *component->object_;
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        if (object.components_[i].get() == component) object.componentTypes_[i] = nullptr;
     component->updateTicking();
     routines_->stopAll(*component);
     destroyedComponents_.push_back(component);
@@ -418,8 +423,11 @@ void World::flushDestroyed() {
             if (o->destroyed_) continue;  // freed with its object below or in a later pass
             detail::g_componentSlots.release(c->handle_);
             auto& list = o->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
-                       list.end());
+            for (size_t i = list.size(); i-- > 0;)
+                if (list[i].get() == c) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    o->componentTypes_.erase(o->componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+                }
         }
         // One pass over each sibling list, however many of its objects go: removing them one by one
         // costs the square of their number when a large scene is thrown away.
