@@ -19,6 +19,8 @@
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
 
+#include <cstring>
+
 namespace game {
 
 ORBIT_REGISTER(Stack)
@@ -205,7 +207,11 @@ void Stack::Sway() {
     if (Stacks.empty()) return;
     const float dt = platform::Time::deltaTime();
     platform::SceneObject* bottom = Stacks.front().get();
-    bottom->setLocalEulerAngles(kLying);
+    // Laid down once; written again only when something else turned it, so that a still column
+    // does not mark the bottom item moved every frame.
+    static const platform::Quat lying = platform::math::Normalized(platform::math::Euler(kLying));
+    const platform::Quat held = bottom->localRotation();
+    if (std::memcmp(&held, &lying, sizeof lying) != 0) bottom->setLocalEulerAngles(kLying);
     platform::SceneObject* holder = StacksParent.get();
     if (!holder) return;
     for (size_t i = 1; i < Stacks.size(); ++i) {

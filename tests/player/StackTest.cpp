@@ -397,6 +397,25 @@ TEST_F(Carrying, TheColumnTrailsBehindAFastCarrierAndSettlesOverTheBottomItemWhe
     EXPECT_LT(math::Angle(items[2]->rotation(), items[0]->rotation()), 1.0f) << "and straightens up";
 }
 
+// The bottom item is laid down only when it is not lying already: whatever turns it, it lies down
+// again on the next frame, exactly as laid down the first time.
+TEST_F(Carrying, TheBottomItemLiesDownAgainWhateverTurnedIt) {
+    Stack* stack = Column();
+    step();
+    SceneObject* bottom = Item();
+    stack->AddStack(bottom);
+    stack->AddStack(Item());
+    step();
+    const Quat lying = bottom->localRotation();
+    EXPECT_LT(math::Angle(lying, math::Euler({90, 0, 0})), 1e-3f);
+    const Quat turns[] = {math::kIdentity, math::Euler({0, 45, 0}), math::Euler({90, 0, 0.5f})};
+    for (const Quat& turn : turns) {
+        bottom->setLocalRotation(turn);
+        step();
+        EXPECT_EQ(bottom->localRotation(), lying);
+    }
+}
+
 TEST_F(Carrying, RefreshPutsTheColumnStraightOverTheAnchorAfterTheCarrierWasMoved) {
     Stack* stack = Column();
     step();
