@@ -61,6 +61,9 @@ void Canvas::roots(std::vector<Canvas*>& out) {
         out = cache.roots;
         return;
     }
+    constexpr size_t kRoots = 128;  // room from the start, as in the layout pass
+    if (cache.roots.capacity() < kRoots) cache.roots.reserve(kRoots);
+    if (out.capacity() < kRoots) out.reserve(kRoots);
     out.clear();
     for (Canvas* c : Enabled())
         if (c->isRoot() && c->object().isLive()) out.push_back(c);

@@ -66,6 +66,14 @@ struct WalkOrder {
     }
 
     void rebuild(const std::vector<Canvas*>& now) {
+        // Room for a busy interface from the start: made again as labels come and go, the lists
+        // would otherwise take memory from the heap in play whenever they outgrow the largest yet.
+        constexpr size_t kCanvases = 128, kVisits = 2048;
+        if (visits.capacity() < kVisits) {
+            canvases.reserve(kCanvases);
+            starts.reserve(kCanvases + 1);
+            visits.reserve(kVisits);
+        }
         canvases = now;
         starts.clear();
         visits.clear();
