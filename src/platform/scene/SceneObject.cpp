@@ -323,17 +323,24 @@ bool Matches(const TypeInfo* type, const TypeInfo& wanted) {
 }
 }  // namespace
 
+const TypeInfo* SceneObject::liveType(size_t i) const {
+    const Component& c = *components_[i];
+    return c.destroyed_ ? nullptr : c.type_;
+}
+
 Component* SceneObject::getComponent(const TypeInfo& type) const {
-    const size_t n = componentTypes_.size();
-    for (size_t i = 0; i < n; ++i)
+    const size_t n = components_.size(), known = std::min(n, kKnownTypes);
+    for (size_t i = 0; i < known; ++i)
         if (Matches(componentTypes_[i], type)) return components_[i].get();
+    for (size_t i = known; i < n; ++i)
+        if (Matches(liveType(i), type)) return components_[i].get();
     return nullptr;
 }
 
 void SceneObject::getComponents(const TypeInfo& type, std::vector<Component*>& out) const {
-    const size_t n = componentTypes_.size();
+    const size_t n = components_.size(), known = std::min(n, kKnownTypes);
     for (size_t i = 0; i < n; ++i)
-        if (Matches(componentTypes_[i], type)) out.push_back(components_[i].get());
+        if (Matches(i < known ? componentTypes_[i] : liveType(i), type)) out.push_back(components_[i].get());
 }
 
 Component* SceneObject::getComponentInParent(const TypeInfo& type) const {

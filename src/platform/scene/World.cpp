@@ -105,7 +105,8 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     c->type_ = &c->typeInfo();
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
-    object.componentTypes_.push_back(c->type_);
+    if (const size_t at = object.components_.size() - 1; at < SceneObject::kKnownTypes)
+        object.componentTypes_[at] = c->type_;
     touchShape();
     for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
         index_[t].push_back(c);
@@ -335,7 +336,7 @@ SceneObject* World::copyInto(const SceneObject& original, Scene* scene, SceneObj
 
 void World::markDestroyed(SceneObject& object) {
     object.destroyed_ = true;
-    std::fill(object.componentTypes_.begin(), object.componentTypes_.end(), nullptr);
+    object.componentTypes_.fill(nullptr);
     for (auto& c : object.components_) {
         c->destroyed_ = true;
         c->updateTicking();
@@ -363,7 +364,8 @@ void World::destroy(Component* component) {
     component->destroyed_ = true;
     SceneObject& object = *component->object_;
     for (size_t i = 0; i < object.components_.size(); ++i)
-        if (object.components_[i].get() == component) object.componentTypes_[i] = nullptr;
+        if (object.components_[i].get() == component && i < SceneObject::kKnownTypes)
+            object.componentTypes_[i] = nullptr;
     component->updateTicking();
     routines_->stopAll(*component);
     destroyedComponents_.push_back(component);
@@ -426,7 +428,11 @@ void World::flushDestroyed() {
             for (size_t i = list.size(); i-- > 0;)
                 if (list[i].get() == c) {
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                    o->componentTypes_.erase(o->componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+                    // The known types after it move up one, and the last takes the one that moved in.
+                    auto& types = o->componentTypes_;
+                    for (size_t j = i; j + 1 < types.size(); ++j)
+                        types[j] = types[j + 1];
+                    types.back() = list.size() >= types.size() ? o->liveType(types.size() - 1) : nullptr;
                 }
         }
         // One pass over each sibling list, however many of its objects go: removing them one by one

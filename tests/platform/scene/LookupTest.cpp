@@ -141,4 +141,35 @@ TEST_F(Lookups, AnObjectsLookupsFollowItsComponentsThroughDestroyAndFree) {
     }
 }
 
+// Past the first few components the types are read from the components themselves: an object with
+// many keeps finding them in order as ones before and after that point go.
+TEST_F(Lookups, AnObjectWithManyComponentsFindsThemInOrderAsSomeGo) {
+    SceneObject* o = make("o");
+    std::vector<Marker*> marks;
+    for (int id = 1; id <= 12; ++id)
+        marks.push_back(mark(o, id));
+    o->addComponent<UiImage>();  // the 13th
+    auto markers = [&] { return ids(o->getComponents<Marker>()); };
+    EXPECT_THAT(markers(), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12));
+
+    world().destroy(marks[9]);  // past the first eight, waiting to be freed
+    EXPECT_THAT(markers(), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12));
+    for (int gone : {0, 1, 2}) {  // each freed one brings the ninth into the first eight
+        world().destroy(marks[static_cast<size_t>(gone)]);
+        world().flushDestroyed();
+    }
+    EXPECT_THAT(markers(), ::testing::ElementsAre(4, 5, 6, 7, 8, 9, 11, 12));
+    EXPECT_EQ(o->getComponent<Marker>()->id, 4);
+    ASSERT_NE(o->getComponent<Graphic>(), nullptr);
+    for (int gone : {3, 4, 5, 6, 7, 8}) {
+        world().destroy(marks[static_cast<size_t>(gone)]);
+        world().flushDestroyed();
+    }
+    EXPECT_THAT(markers(), ::testing::ElementsAre(11, 12));
+    EXPECT_EQ(o->getComponent<Marker>()->id, 11);
+    EXPECT_NE(o->getComponent<Graphic>(), nullptr) << "the image moved into the first eight";
+    world().destroy(o->getComponent<Graphic>());
+    EXPECT_EQ(o->getComponent<UiImage>(), nullptr);
+}
+
 }  // namespace
