@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 namespace game {
 
 ORBIT_REGISTER(QueLine)
@@ -64,9 +66,9 @@ bool Remove(List& list, const platform::SceneObject* npc) {
     return true;
 }
 
-void WalkTowards(platform::SceneObject& npc, platform::Vec3 target) {
-    npc.setPosition(
-        platform::math::MoveTowards(npc.position(), target, kWalkSpeed * platform::Time::deltaTime()));
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool Near(const platform::SceneObject& npc, platform::Vec3 point, float reach) {
@@ -95,6 +97,27 @@ void EachStillIn(const List& list, List& pass, Fn step) {
 }
 
 }  // namespace
+
+void QueLine::WalkTowards(platform::SceneObject& npc, platform::Vec3 target) {
+    const platform::Vec3 to =
+        platform::math::MoveTowards(npc.position(), target, kWalkSpeed * platform::Time::deltaTime());
+    const platform::SceneObject* parent = npc.parent();
+    const uint64_t parentPose = parent ? parent->poseVersion() : 0;
+    Stride* last = nullptr;
+    for (Stride& s : strides_)
+        if (s.npc == &npc) last = &s;
+    // The same point under the same unmoved parent, and nothing moved the customer since: writing it
+    // again would give the very local position it holds.
+    if (last && last->parent == parent && last->parentPose == parentPose && SameBits(last->to, to) &&
+        SameBits(last->local, npc.localPosition()))
+        return;
+    npc.setPosition(to);
+    if (!last) {
+        last = &strides_[nextStride_];
+        nextStride_ = (nextStride_ + 1) % strides_.size();
+    }
+    *last = {&npc, parent, parentPose, to, npc.localPosition()};
+}
 
 void QueLine::onStart() {
     starttimstamp = platform::Time::time() + kStartDelay;

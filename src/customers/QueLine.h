@@ -9,6 +9,7 @@
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/scene/Component.h"
 
+#include <array>
 #include <vector>
 
 namespace game {
@@ -66,7 +67,22 @@ private:
     void OpenDoorNear(const platform::SceneObject& npc);
     platform::Routine MoveToQueExit(platform::ObjectRef Which);
 
+    // A step of a customer toward a point, at walking speed.
+    void WalkTowards(platform::SceneObject& npc, platform::Vec3 target);
+
     std::vector<platform::ObjectRef> pass_;  // the list a pass walks, reused; passes never nest
+
+    // The last steps written, one per customer lately walked: a customer standing on its place would
+    // otherwise be put again every frame where it stands, marking it and all it carries moved.
+    struct Stride {
+        const platform::SceneObject* npc = nullptr;
+        const platform::SceneObject* parent = nullptr;
+        uint64_t parentPose = 0;
+        platform::Vec3 to{0};     // the world point written
+        platform::Vec3 local{0};  // the local position that came out of it
+    };
+    std::array<Stride, 16> strides_{};
+    size_t nextStride_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 
+#include <cstring>
+
 namespace game {
 
 ORBIT_REGISTER(Cam)
@@ -123,8 +125,33 @@ void Cam::tick() {
     }
 }
 
+namespace {
+// Bit for bit: the inputs of a turn that would come out as the last one did.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void CamLookAt::lateTick() {
-    if (platform::Camera* camera = platform::Camera::main()) object().lookAt(camera->object().position());
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    const platform::Vec3 eye = camera->object().position();
+    platform::SceneObject& o = object();
+    const platform::SceneObject* parent = o.parent();
+    const uint64_t parentPose = parent ? parent->poseVersion() : 0;
+    if (turned_ && parent == parent_ && parentPose == parentPose_ && SameBits(eye, eye_) &&
+        SameBits(o.localPosition(), localPosition_) && SameBits(o.localRotation(), localRotation_) &&
+        SameBits(o.localScale(), localScale_))
+        return;
+    o.lookAt(eye);
+    turned_ = true;
+    eye_ = eye;
+    parent_ = parent;
+    parentPose_ = parentPose;
+    localPosition_ = o.localPosition();
+    localRotation_ = o.localRotation();
+    localScale_ = o.localScale();
 }
 
 }  // namespace game

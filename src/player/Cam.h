@@ -4,6 +4,7 @@
 // pivot, carries the main camera and eases toward one of several view anchors placed beside it under
 // the root. The root never turns: its rotation is the frame joystick input is read in.
 
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace game {
@@ -48,6 +49,17 @@ class CamLookAt : public platform::Component {
     ORBIT_COMPONENT(CamLookAt, platform::Component)
 public:
     void lateTick() override;
+
+private:
+    // What the last turn started from. While the camera stands still (about a third of the frames)
+    // and nothing moved the label, turning again would write back the rotation it already has.
+    bool turned_ = false;
+    platform::Vec3 eye_{0};
+    const platform::SceneObject* parent_ = nullptr;
+    uint64_t parentPose_ = 0;
+    platform::Vec3 localPosition_{0};
+    platform::Quat localRotation_{1, 0, 0, 0};
+    platform::Vec3 localScale_{1};
 };
 
 }  // namespace game

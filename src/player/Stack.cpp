@@ -19,6 +19,8 @@
 #include "stations/SlotOwner.h"
 #include "stations/StackRemover.h"
 
+#include <cstring>
+
 namespace game {
 
 ORBIT_REGISTER(Stack)
@@ -201,11 +203,22 @@ void Stack::tick() {
     KeepMaxShown();
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Stack::Sway() {
     if (Stacks.empty()) return;
     const float dt = platform::Time::deltaTime();
     platform::SceneObject* bottom = Stacks.front().get();
-    bottom->setLocalEulerAngles(kLying);
+    // Laid down once; written again only when something else turned it, so that a still column
+    // does not mark the bottom item moved every frame.
+    static const platform::Quat lying = platform::math::Normalized(platform::math::Euler(kLying));
+    const platform::Quat held = bottom->localRotation();
+    if (std::memcmp(&held, &lying, sizeof lying) != 0) bottom->setLocalEulerAngles(kLying);
     platform::SceneObject* holder = StacksParent.get();
     if (!holder) return;
     for (size_t i = 1; i < Stacks.size(); ++i) {
@@ -219,11 +232,34 @@ void Stack::Sway() {
         const platform::Vec3 below = Stacks[i - 1]->position();
         const platform::Vec3 target{below.x, item->position().y, below.z};
         const platform::Vec3 q = platform::math::Lerp(item->position(), target, SwaySpeed * dt);
-        item->setPosition(q);
+        // A write is left out when it is the very value last written under the same unmoved holder
+        // and nothing changed the item since: it would give back what the item holds.
+        Written* w = i < written_.size() ? &written_[i] : nullptr;
+        const uint64_t holderPose = holder->poseVersion();
+        if (w && (w->item != item || w->holderPose != holderPose)) *w = {item, holderPose};
+        if (!w || !w->placed || !SameBits(w->position, q) ||
+            !SameBits(w->localPosition, item->localPosition())) {
+            item->setPosition(q);
+            if (w) {
+                w->placed = true;
+                w->position = q;
+                w->localPosition = item->localPosition();
+            }
+        }
         if (platform::math::Distance(q, target) > 0.1f) {
             item->lookAt(below);  // lagging behind, the column bends toward the items below
+            if (w) w->turned = false;
         } else {
-            item->setRotation(platform::math::Slerp(item->rotation(), bottom->rotation(), 5 * dt));
+            const platform::Quat r = platform::math::Slerp(item->rotation(), bottom->rotation(), 5 * dt);
+            if (!w || !w->turned || !SameBits(w->rotation, r) ||
+                !SameBits(w->localRotation, item->localRotation())) {
+                item->setRotation(r);
+                if (w) {
+                    w->turned = true;
+                    w->rotation = r;
+                    w->localRotation = item->localRotation();
+                }
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/scene/Component.h"
 
+#include <array>
 #include <vector>
 
 namespace platform {
@@ -66,6 +67,17 @@ private:
     void ThrowIn(StackRemover& Target);
     void Sway();
     void KeepMaxShown();
+
+    // What the column last wrote into each of its upper items (the first few dozen; no heap): an item
+    // at rest over the one below would otherwise be put again every frame where it already is.
+    struct Written {
+        const platform::SceneObject* item = nullptr;
+        uint64_t holderPose = 0;
+        bool placed = false, turned = false;
+        platform::Vec3 position{0}, localPosition{0};  // the world value written and the local one it gave
+        platform::Quat rotation{1, 0, 0, 0}, localRotation{1, 0, 0, 0};
+    };
+    std::array<Written, 32> written_{};
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace platform;
@@ -348,6 +349,56 @@ TEST_F(QueLineTest, ASeatedBuyerDrinksItsCupEmptyThenLeavesTheUsedCupOnTheSeatAn
     ASSERT_EQ(queue->Finishednpcs.size(), 1u);
     step(30);
     EXPECT_NE(Visit(npc)->Anim->currentState(), "Sit") << "it stood up and walks";
+}
+
+// A customer standing on its place is not written there again every frame; whatever moves it, its
+// place or what it hangs from, each frame's step still comes out exactly as writing it would give.
+TEST_F(QueLineTest, AStandingCustomerStepsExactlyAsIfPutOnItsPlaceEveryFrame) {
+    Line(1);
+    SceneObject* npc = HeadCustomer();
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(npc->parent(), nullptr);
+    SceneObject* twin = make("Twin", npc->parent());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"it stands", [] {}},
+        {"it is nudged by less than a step",
+         [&] {
+             npc->setPosition(npc->position() + Vec3{0.01f, 0, 0.005f});
+         }},
+        {"what it hangs from moves by less than a step, its place staying where it was",
+         [&] {
+             const Vec3 place = Place(0)->object().position();
+             npc->parent()->setPosition(npc->parent()->position() + Vec3{0, 0, 0.02f});
+             Place(0)->object().setPosition(place);
+         }},
+        {"it is pushed aside",
+         [&] {
+             npc->setPosition(npc->position() + Vec3{0.3f, 0, 0.1f});
+         }},
+        {"what it hangs from turns",
+         [&] {
+             npc->parent()->setRotation(math::Euler({0, 30, 0}));
+         }},
+        {"its place moves",
+         [&] {
+             Place(0)->object().setPosition(Place(0)->object().position() + Vec3{0.01f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (int frame = 0; frame < 30; ++frame) {
+            const Vec3 from = npc->position();
+            const Vec3 goal = Place(0)->object().position();
+            step();
+            twin->setPosition(math::MoveTowards(from, goal, 2 * kDt));
+            ASSERT_EQ(npc->localPosition(), twin->localPosition()) << c.what << ", frame " << frame;
+        }
+        EXPECT_LT(math::Distance(npc->position(), Place(0)->object().position()), 1e-4f) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "workers/UpgradeHud.h"
 #include "workers/UpgradeManager.h"
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -121,12 +123,65 @@ TEST_F(FollowCamera, AnimalViewActsOnlyInCloseViewAndHoldsThePivot) {
 
 TEST_F(FollowCamera, LabelsTurnToFaceTheMainCamera) {
     step(60);
-    SceneObject* label = make("Label");
-    label->setPosition({4, 0, 4});
+    SceneObject* stand = make("Stand");
+    stand->setPosition({4, 0, 4});
+    SceneObject* label = make("Label", stand);
+    label->setLocalPosition({0, 1, 0});
     label->addComponent<game::CamLookAt>();
+    // Turned by hand every frame, the way a label did before it learnt to skip turns that change nothing.
+    SceneObject* twin = make("Twin", stand);
+    twin->setLocalPosition({0, 1, 0});
     step();
     Vec3 toCamera = math::Normalized(camera->object().position() - label->position());
     EXPECT_GT(glm::dot(label->forward(), toCamera), 0.9999f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing moves", [] {}},
+        {"the camera follows the player",
+         [&] {
+             player->object().setPosition({-3, 0, 2});
+         }},
+        {"the stand moves",
+         [&] {
+             stand->setPosition({5, 0.5f, 2});
+         }},
+        {"the stand turns",
+         [&] {
+             stand->setRotation(math::Euler({0, 40, 0}));
+         }},
+        {"the label is turned by something else",
+         [&] {
+             label->setLocalRotation(math::Euler({10, 0, 0}));
+         }},
+        {"the label is moved on its stand",
+         [&] {
+             label->setLocalPosition({0.5f, 1, 0});
+             twin->setLocalPosition({0.5f, 1, 0});
+         }},
+    };
+    // Each change is made with the camera at rest, then followed until the camera rests again.
+    auto settle = [&](const char* what) {
+        Vec3 last = camera->object().position();
+        for (int frame = 0; frame < 2000; ++frame) {
+            step();
+            twin->lookAt(camera->object().position());
+            ASSERT_EQ(label->localRotation(), twin->localRotation()) << what << ", frame " << frame;
+            if (camera->object().position() == last && frame > 0) return;
+            last = camera->object().position();
+        }
+        FAIL() << what << ": the camera never comes to rest";
+    };
+    settle("the first frames");
+    for (const Case& c : cases) {
+        c.change();
+        settle(c.what);
+        toCamera = math::Normalized(camera->object().position() - label->position());
+        EXPECT_GT(glm::dot(label->forward(), toCamera), 0.9999f) << c.what;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+#include <functional>
+
 using namespace platform;
 using game::RemoverType;
 using game::Stack;
@@ -395,6 +397,86 @@ TEST_F(Carrying, TheColumnTrailsBehindAFastCarrierAndSettlesOverTheBottomItemWhe
         EXPECT_LT(math::Distance(Flat(item->position()), Flat(items[0]->position())), 0.02f);
     step(90);
     EXPECT_LT(math::Angle(items[2]->rotation(), items[0]->rotation()), 1.0f) << "and straightens up";
+}
+
+// The bottom item is laid down only when it is not lying already: whatever turns it, it lies down
+// again on the next frame, exactly as laid down the first time.
+TEST_F(Carrying, TheBottomItemLiesDownAgainWhateverTurnedIt) {
+    Stack* stack = Column();
+    step();
+    SceneObject* bottom = Item();
+    stack->AddStack(bottom);
+    stack->AddStack(Item());
+    step();
+    const Quat lying = bottom->localRotation();
+    EXPECT_LT(math::Angle(lying, math::Euler({90, 0, 0})), 1e-3f);
+    const Quat turns[] = {math::kIdentity, math::Euler({0, 45, 0}), math::Euler({90, 0, 0.5f})};
+    for (const Quat& turn : turns) {
+        bottom->setLocalRotation(turn);
+        step();
+        EXPECT_EQ(bottom->localRotation(), lying);
+    }
+}
+
+// An item at rest is not written again every frame; whatever moves the carrier, the holder or the
+// item itself, each frame's chase comes out exactly as writing it afresh would give.
+TEST_F(Carrying, TheColumnChasesExactlyAsIfEveryItemWereWrittenEveryFrame) {
+    Stack* stack = Column();
+    step();
+    std::vector<SceneObject*> items = {Item(), Item(), Item()};
+    for (SceneObject* item : items)
+        stack->AddStack(item);
+    step(3);
+    SceneObject* top = items[2];
+    SceneObject* holder = top->parent();
+    ASSERT_NE(holder, nullptr);
+    SceneObject* twin = make("Twin", holder);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the column rests", [] {}},
+        {"the carrier walks off",
+         [&] {
+             carrier->setPosition(carrier->position() + Vec3{1.5f, 0, 0.5f});
+         }},
+        {"the holder moves",
+         [&] {
+             holder->setPosition(holder->position() + Vec3{0, 0, 0.01f});
+         }},
+        {"the holder turns",
+         [&] {
+             holder->setRotation(math::Euler({0, 20, 0}));
+         }},
+        {"the top item is nudged",
+         [&] {
+             top->setPosition(top->position() + Vec3{0.001f, 0, 0});
+         }},
+        {"the top item is turned",
+         [&] {
+             top->setLocalRotation(math::Euler({0, 0, 3}));
+         }},
+    };
+    const float dt = 1.0f / 60;
+    for (const Case& c : cases) {
+        c.change();
+        for (int frame = 0; frame < 120; ++frame) {
+            const Vec3 from = top->position();
+            const Quat turned = top->rotation();
+            step();
+            const Vec3 below = items[1]->position();
+            const Vec3 target{below.x, from.y, below.z};
+            const Vec3 q = math::Lerp(from, target, stack->SwaySpeed * dt);
+            twin->setPosition(q);
+            if (math::Distance(q, target) > 0.1f)
+                twin->lookAt(below);
+            else
+                twin->setRotation(math::Slerp(turned, items[0]->rotation(), 5 * dt));
+            ASSERT_EQ(top->localPosition(), twin->localPosition()) << c.what << ", frame " << frame;
+            ASSERT_EQ(top->localRotation(), twin->localRotation()) << c.what << ", frame " << frame;
+        }
+    }
 }
 
 TEST_F(Carrying, RefreshPutsTheColumnStraightOverTheAnchorAfterTheCarrierWasMoved) {

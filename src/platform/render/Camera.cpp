@@ -8,7 +8,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -77,12 +79,26 @@ Mat4 Camera::projectionMatrix() const {
                                  farZ);
 }
 
+namespace {
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+}  // namespace
+
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    const Vec4 view = viewMatrix() * Vec4(world, 1);
-    const Vec4 clip = projectionMatrix() * view;
+    Projection& p = projection_;
+    const uint64_t pose = object().poseVersion();
+    const int width = pixelWidth(), height = pixelHeight();
+    if (!p.valid || p.pose != pose || !SameBits(p.fieldOfView, fieldOfView) ||
+        !SameBits(p.nearClip, nearClip) || !SameBits(p.farClip, farClip) || p.width != width ||
+        p.height != height) {
+        p = {true, pose, fieldOfView, nearClip, farClip, width, height, viewMatrix(), projectionMatrix()};
+    }
+    const Vec4 view = p.view * Vec4(world, 1);
+    const Vec4 clip = p.projection * view;
     const float w = std::fabs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-    const float x = (clip.x / w * 0.5f + 0.5f) * static_cast<float>(pixelWidth());
-    const float y = (clip.y / w * 0.5f + 0.5f) * static_cast<float>(pixelHeight());
+    const float x = (clip.x / w * 0.5f + 0.5f) * static_cast<float>(width);
+    const float y = (clip.y / w * 0.5f + 0.5f) * static_cast<float>(height);
     return {x, y, view.z};
 }
 

@@ -70,6 +70,17 @@ public:
 private:
     std::shared_ptr<RenderTarget> target_;
     int registrySlot_ = -1;
+
+    // The two matrices as last worked out, with what they were worked out from: markers pinned over
+    // the world ask for many points a frame from a camera that moves at most once.
+    struct Projection {
+        bool valid = false;
+        uint64_t pose = 0;
+        float fieldOfView = 0, nearClip = 0, farClip = 0;
+        int width = 0, height = 0;
+        Mat4 view{1}, projection{1};
+    };
+    mutable Projection projection_;
 };
 
 }  // namespace platform

@@ -94,9 +94,11 @@ void SceneObject::setSiblingIndex(int index) {
     auto& list = siblings();
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    const auto old = it - list.begin();
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (index != old) World::instance().touchShape();
 }
 
 void SceneObject::setAsLastSibling() {
@@ -331,15 +333,24 @@ bool Matches(const TypeInfo* type, const TypeInfo& wanted) {
 }
 }  // namespace
 
+const TypeInfo* SceneObject::liveType(size_t i) const {
+    const Component& c = *components_[i];
+    return c.destroyed_ ? nullptr : c.type_;
+}
+
 Component* SceneObject::getComponent(const TypeInfo& type) const {
-    for (auto& c : components_)
-        if (!c->destroyed_ && Matches(c->type_, type)) return c.get();
+    const size_t n = components_.size(), known = std::min(n, kKnownTypes);
+    for (size_t i = 0; i < known; ++i)
+        if (Matches(componentTypes_[i], type)) return components_[i].get();
+    for (size_t i = known; i < n; ++i)
+        if (Matches(liveType(i), type)) return components_[i].get();
     return nullptr;
 }
 
 void SceneObject::getComponents(const TypeInfo& type, std::vector<Component*>& out) const {
-    for (auto& c : components_)
-        if (!c->destroyed_ && Matches(c->type_, type)) out.push_back(c.get());
+    const size_t n = components_.size(), known = std::min(n, kKnownTypes);
+    for (size_t i = 0; i < n; ++i)
+        if (Matches(i < known ? componentTypes_[i] : liveType(i), type)) out.push_back(components_[i].get());
 }
 
 Component* SceneObject::getComponentInParent(const TypeInfo& type) const {

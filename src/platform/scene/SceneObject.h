@@ -9,6 +9,7 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/SlabAllocator.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -179,6 +180,13 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The types of the first components, side by side with components_, null once destroyed: type
+    // lookups read this array instead of visiting every component. Kept in the object, so that it
+    // takes nothing from the heap; components past the first eight are visited as before.
+    static constexpr size_t kKnownTypes = 8;
+    std::array<const TypeInfo*, kKnownTypes> componentTypes_{};
+    // The entry of component i as it should stand now.
+    const TypeInfo* liveType(size_t i) const;
 
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};

@@ -52,6 +52,7 @@ void World::activateScene(Scene& scene) {
     active_ = &scene;
     scene.live_ = true;
     scene.liveSince_ = Clock::instance().time();
+    touchShape();
     Clock::instance().markSceneStart();
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == old; }),
                   scenes_.end());
@@ -63,6 +64,7 @@ void World::activateScene(Scene& scene) {
 
 SceneObject* World::newObject(Scene* scene, std::string name, SceneObject* parent) {
     auto* o = new SceneObject();
+    touchShape();
     o->handle_ = detail::g_objectSlots.acquire(o);
     o->name_ = std::move(name);
     if (parent) {
@@ -94,6 +96,7 @@ void World::attachRoot(SceneObject& root, Scene& scene) {
     }
     root.setSceneRecursive(&scene);
     scene.roots_.push_back(&root);
+    touchShape();
     refreshActivity(root);
 }
 
@@ -103,6 +106,9 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     c->type_ = &c->typeInfo();
     c->handle_ = detail::g_componentSlots.acquire(c);
     object.components_.push_back(std::move(component));
+    if (const size_t at = object.components_.size() - 1; at < SceneObject::kKnownTypes)
+        object.componentTypes_[at] = c->type_;
+    touchShape();
     for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
         index_[t].push_back(c);
     if (object.isLive() && object.activeInHierarchy_ && !object.destroyed_) {
@@ -315,6 +321,7 @@ SceneObject* World::copyInto(const SceneObject& original, Scene* scene, SceneObj
 
 void World::markDestroyed(SceneObject& object) {
     object.destroyed_ = true;
+    object.componentTypes_.fill(nullptr);
     for (auto& c : object.components_) {
         c->destroyed_ = true;
         c->updateTicking();
@@ -331,13 +338,19 @@ void World::renewHandle(SceneObject& object) {
 
 void World::destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
+    touchShape();
     markDestroyed(*object);
     destroyQueue_.push_back(object);
 }
 
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
+    touchShape();
     component->destroyed_ = true;
+    SceneObject& object = *component->object_;
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        if (object.components_[i].get() == component && i < SceneObject::kKnownTypes)
+            object.componentTypes_[i] = nullptr;
     component->updateTicking();
     routines_->stopAll(*component);
     destroyedComponents_.push_back(component);
@@ -354,6 +367,7 @@ void World::freeObject(SceneObject* object) {
 
 void World::flushDestroyed() {
     while (!destroyQueue_.empty() || !destroyedComponents_.empty()) {
+        touchShape();
         std::vector<SceneObject*> objects;
         std::vector<Component*> components;
         objects.swap(destroyQueue_);
@@ -396,8 +410,15 @@ void World::flushDestroyed() {
             if (o->destroyed_) continue;  // freed with its object below or in a later pass
             detail::g_componentSlots.release(c->handle_);
             auto& list = o->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
-                       list.end());
+            for (size_t i = list.size(); i-- > 0;)
+                if (list[i].get() == c) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    // The known types after it move up one, and the last takes the one that moved in.
+                    auto& types = o->componentTypes_;
+                    for (size_t j = i; j + 1 < types.size(); ++j)
+                        types[j] = types[j + 1];
+                    types.back() = list.size() >= types.size() ? o->liveType(types.size() - 1) : nullptr;
+                }
         }
         // One pass over each sibling list, however many of its objects go: removing them one by one
         // costs the square of their number when a large scene is thrown away.
@@ -430,6 +451,7 @@ void World::clear() {
     scenes_.clear();
     index_.clear();
     ++epoch_;
+    touchShape();
     templates_ = &createScene("Templates");
     active_ = &createScene("Empty");
     active_->live_ = true;

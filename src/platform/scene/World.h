@@ -64,6 +64,12 @@ public:
     void clear();
     // Counts clear() calls: whoever keeps a Scene pointer across frames can tell it was freed.
     uint64_t epoch() const { return epoch_; }
+    // Changes whenever an object is made, destroyed, freed or put in another place among its
+    // siblings, a component is added or destroyed, or a scene starts running: whoever keeps raw
+    // pointers into the trees of the running scene (a walk order, the components found on the way)
+    // checks them against it. Reparenting moves SceneObject::anyParentVersion() instead.
+    uint64_t shapeVersion() const { return shapeVersion_; }
+    void touchShape() { ++shapeVersion_; }
 
     // Scene-wide lookups in the running scene, in creation order, served by a per-type index.
     Component* findFirst(const TypeInfo& type, bool includeInactive = false) const;
@@ -127,6 +133,7 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyedComponents_;
     uint64_t epoch_ = 0;
+    uint64_t shapeVersion_ = 1;
 
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<DelayedCalls> delayed_;

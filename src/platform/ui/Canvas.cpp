@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/app/Screen.h"
+#include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayout.h"
 
@@ -17,6 +18,8 @@ std::vector<Canvas*>& Enabled() {
     return canvases;
 }
 uint64_t g_madeCount = 0;
+// Moves whenever a canvas is enabled or disabled or its drawing order changes.
+uint64_t g_listVersion = 1;
 }  // namespace
 
 void Canvas::declare(TypeBuilder<Canvas>& t) {
@@ -37,7 +40,30 @@ std::vector<Canvas*> Canvas::roots() {
     return out;
 }
 
+void Canvas::setSortOrder(int order) {
+    if (order == sortOrder_) return;
+    sortOrder_ = order;
+    ++g_listVersion;
+}
+
 void Canvas::roots(std::vector<Canvas*>& out) {
+    // Asked for before every layout pass and every press: worked out again only when the enabled
+    // canvases, their order, or the trees they sit in (a canvas above, a running scene) change.
+    struct Cache {
+        std::vector<Canvas*> roots;
+        uint64_t list = 0, shape = 0, parents = 0, elements = 0;
+    };
+    static Cache& cache = *new Cache();  // never freed: canvases may still leave at exit
+    const uint64_t shape = World::instance().shapeVersion();
+    if (cache.list == g_listVersion && cache.shape == shape &&
+        cache.parents == SceneObject::anyParentVersion() &&
+        cache.elements == RectTransform::structureEpoch()) {
+        out = cache.roots;
+        return;
+    }
+    constexpr size_t kRoots = 128;  // room from the start, as in the layout pass
+    if (cache.roots.capacity() < kRoots) cache.roots.reserve(kRoots);
+    if (out.capacity() < kRoots) out.reserve(kRoots);
     out.clear();
     for (Canvas* c : Enabled())
         if (c->isRoot() && c->object().isLive()) out.push_back(c);
@@ -46,6 +72,11 @@ void Canvas::roots(std::vector<Canvas*>& out) {
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_ : a->madeOrder_ < b->madeOrder_;
     });
+    cache.roots = out;
+    cache.list = g_listVersion;
+    cache.shape = shape;
+    cache.parents = SceneObject::anyParentVersion();
+    cache.elements = RectTransform::structureEpoch();
 }
 
 bool Canvas::isRoot() const {
@@ -66,6 +97,7 @@ void Canvas::onCreate() {
 
 void Canvas::onEnable() {
     Enabled().push_back(this);
+    ++g_listVersion;
     // Placed at once, so that elements made before the next layout pass land on the right pixels.
     if (isRoot()) placeOnScreen();
 }
@@ -73,6 +105,7 @@ void Canvas::onEnable() {
 void Canvas::onDisable() {
     auto& list = Enabled();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ++g_listVersion;
 }
 
 // A canvas changes which rectangle its object's element hangs from.

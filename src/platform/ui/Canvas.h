@@ -46,7 +46,7 @@ public:
     bool fitSafeArea() const { return fitSafeArea_; }
     void setFitSafeArea(bool f) { fitSafeArea_ = f; }
     int sortOrder() const { return sortOrder_; }
-    void setSortOrder(int order) { sortOrder_ = order; }
+    void setSortOrder(int order);
 
     // Pixels per canvas unit of a screen canvas; 1 for a world canvas.
     float scaleFactor() const;

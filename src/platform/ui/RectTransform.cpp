@@ -2,6 +2,9 @@
 
 #include "platform/ui/Canvas.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace platform {
 
 ORBIT_REGISTER(RectTransform)
@@ -63,14 +66,13 @@ RectTransform* RectTransform::parentRect() const {
     SceneObject* parent = object().parent();
     if (!parent) return nullptr;
     // Asked for many times in every layout pass: looked up again only when the tree changed.
-    if (parent == cachedParentObject_ && cachedEpoch_ == g_structureEpoch) return cachedParentRect_.get();
+    if (parent == cachedParentObject_ && cachedEpoch_ == g_structureEpoch) return cachedParentRect_;
     cachedParentObject_ = parent;
     cachedEpoch_ = g_structureEpoch;
     // A root canvas's own rectangle comes from the screen (or its own size), not from what it sits under.
     const Canvas* canvas = object().getComponent<Canvas>();
-    cachedParentRect_ =
-        canvas && canvas->isRoot() ? nullptr : Ref<RectTransform>(parent->getComponent<RectTransform>());
-    return cachedParentRect_.get();
+    cachedParentRect_ = canvas && canvas->isRoot() ? nullptr : parent->getComponent<RectTransform>();
+    return cachedParentRect_;
 }
 
 void RectTransform::refreshLayoutCache() const {
@@ -135,8 +137,22 @@ void RectTransform::placeAt(Vec2 localPosition) {
     setAnchoredPosition(localPosition - anchorOffset());
 }
 
+namespace {
+// Bit for bit, sign of zero included: a value written back must be the very one already held.
+bool SameBits(Vec2 a, Vec2 b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+}  // namespace
+
 void RectTransform::applyLayout() {
     if (!parentRect()) return;  // a canvas root is placed by its canvas
+    // Placed before, not moved since, and nothing above changed where its anchors put it: the steps
+    // below would write back exactly what is held. That is nearly every element in nearly every frame.
+    if (placed_ && placedParent_.handle() == object().parent()->handle() &&
+        Vec2(object().localPosition()) == placedLocal_) {
+        const Vec2 offset = anchorOffset();
+        if (SameBits(offset, placedOffset_) && SameBits(anchoredPosition_ + offset, placedLocal_)) return;
+    }
     anchoredPosition_ = anchoredPosition();
     setAnchoredPosition(anchoredPosition_);
 }

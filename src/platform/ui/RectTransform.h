@@ -101,10 +101,11 @@ private:
     Vec2 placedOffset_{0};
     ObjectRef placedParent_;
 
-    // The parent element as last looked up, for the object's parent at that time.
+    // The parent element as last looked up, for the object's parent at that time. A plain pointer:
+    // freeing any element moves the epoch it is checked against.
     mutable const SceneObject* cachedParentObject_ = nullptr;
     mutable uint64_t cachedEpoch_ = 0;
-    mutable Ref<RectTransform> cachedParentRect_;
+    mutable RectTransform* cachedParentRect_ = nullptr;
 
     mutable uint64_t layoutStamp_ = 0;
     mutable uint64_t layoutParentVersion_ = 0;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace platform;
 
@@ -64,6 +65,64 @@ TEST_F(CameraProjection, AMovedAndTurnedCameraProjectsInItsOwnFrame) {
     EXPECT_GT(cam->worldToScreenPoint({1, 0, 0}).x, 100);
     // Points further along the world's +z are higher on the screen.
     EXPECT_GT(cam->worldToScreenPoint({0, 0, 3}).y, 50);
+}
+
+// The matrices are kept between calls: every change they depend on must reach the next point, bit
+// for bit as if worked out afresh.
+TEST_F(CameraProjection, EveryChangeOfTheCameraReachesTheNextPoint) {
+    SceneObject* rig = make("Rig");
+    Camera* cam = camera({0, 2, -10}, {0, 0, 0}, 60);
+    cam->object().setParent(rig);
+    const Vec3 point{1.5f, 0.25f, 3};
+    auto fresh = [&] {
+        const Vec4 view = cam->viewMatrix() * Vec4(point, 1);
+        const Vec4 clip = cam->projectionMatrix() * view;
+        return Vec3{(clip.x / clip.w * 0.5f + 0.5f) * float(cam->pixelWidth()),
+                    (clip.y / clip.w * 0.5f + 0.5f) * float(cam->pixelHeight()), view.z};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves = true;  // the pixel changes (the clip planes leave it where it is)
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, false},
+        {"the camera moves",
+         [&] {
+             cam->object().setLocalPosition({1, 2, -9});
+         }},
+        {"the camera turns",
+         [&] {
+             cam->object().lookAt({2, 0, 0});
+         }},
+        {"the rig it hangs from moves",
+         [&] {
+             rig->setPosition({0, 1, 0});
+         }},
+        {"the rig turns",
+         [&] {
+             rig->setRotation(math::Euler({0, 10, 0}));
+         }},
+        {"the view widens", [&] { cam->fieldOfView = 75; }},
+        {"the clip planes move",
+         [&] {
+             cam->nearClip = 1;
+             cam->farClip = 50;
+         },
+         false},
+        {"the screen widens", [] { Screen::set(300, 100); }},
+        {"the screen grows taller", [] { Screen::set(300, 150); }},
+    };
+    Vec3 last = cam->worldToScreenPoint(point);
+    for (const Case& c : cases) {
+        c.change();
+        const Vec3 got = cam->worldToScreenPoint(point);
+        EXPECT_EQ(got, fresh()) << c.what;
+        if (c.moves) {
+            EXPECT_NE(got, last) << c.what;
+        }
+        last = got;
+    }
 }
 
 TEST_F(CameraProjection, ScreenRaysPassBackThroughTheirPixels) {

@@ -1,0 +1,152 @@
+// The layout pass keeps the order it walks the canvas trees in, and each element skips placing itself
+// again when nothing about it changed. Whatever changes the trees must still come out exactly as a
+// pass that walks them afresh lays them out.
+
+#include "UiFixture.h"
+#include "platform/app/Engine.h"
+#include "platform/ui/LayoutGroup.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+class LayoutOrder : public testing_support::UiFixture {};
+
+// A screen canvas with a column of rows (one hidden), a badge outside the column, and a world canvas
+// with a label of its own.
+struct Cafe {
+    Canvas* screen = nullptr;
+    Canvas* sign = nullptr;
+    RectTransform* column = nullptr;
+    LayoutGroup* group = nullptr;
+    std::vector<RectTransform*> rows;
+    RectTransform* hidden = nullptr;
+    RectTransform* dot = nullptr;  // under the hidden one
+    RectTransform* badge = nullptr;
+    RectTransform* label = nullptr;
+
+    // As references: a case may destroy some.
+    std::vector<Ref<RectTransform>> all() const {
+        std::vector<Ref<RectTransform>> out{column, hidden, dot, badge, label};
+        out.insert(out.end(), rows.begin(), rows.end());
+        return out;
+    }
+};
+
+using Element = std::function<RectTransform*(SceneObject*, const std::string&, Vec2, Vec2, Vec2, Vec2, Vec2)>;
+
+Cafe Build(const std::function<Canvas*(const std::string&)>& canvas, const Element& element) {
+    Cafe c;
+    c.screen = canvas("Hud");
+    c.column = element(&c.screen->object(), "column", {0, 1}, {0, 1}, {0, 1}, {400, 900}, {30, -30});
+    c.group = c.column->object().addComponent<LayoutGroup>();
+    c.group->setSpacing(10);
+    for (int i = 0; i < 3; ++i)
+        c.rows.push_back(element(&c.column->object(), "row" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {0.5f, 0.5f}, {200, 100.0f + 20.0f * i}, {0, 0}));
+    c.hidden = element(&c.rows[1]->object(), "hidden", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {0, 0});
+    c.dot = element(&c.hidden->object(), "dot", {1, 1}, {1, 1}, {1, 1}, {10, 10}, {-3, -4});
+    c.hidden->object().setActive(false);
+    c.badge = element(&c.screen->object(), "badge", {1, 0}, {1, 0}, {1, 0}, {120, 120}, {-20, 20});
+    c.sign = canvas("Sign");
+    c.sign->setMode(CanvasMode::WorldSpace);
+    c.sign->rectTransform().setSizeDelta({300, 100});
+    c.label = element(&c.sign->object(), "label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0});
+    return c;
+}
+
+std::vector<Vec3> Positions(const Cafe& c) {
+    std::vector<Vec3> out;
+    for (const Ref<RectTransform>& ref : c.all()) {
+        const RectTransform* rt = ref.get();
+        out.push_back(rt ? rt->object().localPosition() : Vec3{-1e9f});
+        out.push_back(rt ? Vec3{rt->size(), 0} : Vec3{-1e9f});
+    }
+    return out;
+}
+
+TEST_F(LayoutOrder, ChangesToTheTreesComeOutAsAFreshWalkLaysThemOut) {
+    struct Case {
+        const char* what;
+        std::function<void(Cafe&, LayoutOrder&)> change;
+    };
+    const Case cases[] = {
+        {"rows swap places", [](Cafe& c, LayoutOrder&) { c.rows[0]->object().setAsLastSibling(); }},
+        {"a row is switched off", [](Cafe& c, LayoutOrder&) { c.rows[1]->object().setActive(false); }},
+        {"an element below an object first met switched off is switched on after its parent grew",
+         [](Cafe& c, LayoutOrder&) {
+             c.rows[1]->setSizeDelta({260, 180});
+             c.hidden->object().setActive(true);
+         }},
+        {"a row is made",
+         [](Cafe& c, LayoutOrder& t) {
+             t.element(&c.column->object(), "row3", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 50})
+                 ->object()
+                 .setAsFirstSibling();
+         }},
+        {"a row is destroyed",
+         [](Cafe& c, LayoutOrder&) { World::instance().destroy(&c.rows[0]->object()); }},
+        {"the column loses its layout group as a row grows",
+         [](Cafe& c, LayoutOrder&) {
+             World::instance().destroy(c.group);
+             c.rows[0]->setSizeDelta({200, 300});
+         }},
+        {"the badge moves into the column",
+         [](Cafe& c, LayoutOrder&) { c.badge->object().setParent(&c.column->object()); }},
+        {"the badge is moved by hand, laid out, then the screen turns",
+         [](Cafe& c, LayoutOrder&) {
+             c.badge->object().setLocalPosition({5, 7, 0});
+             layoutCanvases();
+             setScreen(1920, 1080);
+         }},
+        {"the column is resized and its anchors move",
+         [](Cafe& c, LayoutOrder&) {
+             c.column->setSizeDelta({600, 1000});
+             c.column->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+         }},
+        {"the world canvas is resized",
+         [](Cafe& c, LayoutOrder&) {
+             c.sign->rectTransform().setSizeDelta({500, 200});
+         }},
+        {"the screen turns", [](Cafe&, LayoutOrder&) { setScreen(1920, 1080); }},
+        {"the canvas is switched off and on",
+         [](Cafe& c, LayoutOrder&) {
+             c.screen->setEnabled(false);
+             c.column->setSizeDelta({300, 300});
+             c.screen->setEnabled(true);
+         }},
+    };
+    for (const Case& k : cases) {
+        std::vector<Vec3> seen[2];
+        for (int fresh = 0; fresh < 2; ++fresh) {
+            Engine::reset();
+            setScreen(1080, 1920);
+            Cafe cafe = Build([&](const std::string& n) { return makeCanvas(n); },
+                              [&](SceneObject* p, const std::string& n, Vec2 a, Vec2 b, Vec2 pv, Vec2 s,
+                                  Vec2 at) { return element(p, n, a, b, pv, s, at); });
+            layout();
+            layout();  // the kept order in use from here on
+            const std::vector<Vec3> before = Positions(cafe);
+            k.change(cafe, *this);
+            World::instance().flushDestroyed();
+            if (fresh) World::instance().touchShape();  // forces the walk to be made anew
+            layout();
+            seen[fresh] = Positions(cafe);
+            // A pass after one that changed nothing changes nothing either.
+            layout();
+            EXPECT_EQ(Positions(cafe), seen[fresh]) << k.what;
+            if (!fresh) {
+                EXPECT_NE(seen[fresh], before) << k.what << ": the case changes nothing";
+            }
+        }
+        EXPECT_EQ(seen[0], seen[1]) << k.what;
+    }
+}
+
+}  // namespace
