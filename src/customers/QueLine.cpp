@@ -66,11 +66,6 @@ bool Remove(List& list, const platform::SceneObject* npc) {
     return true;
 }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 bool Near(const platform::SceneObject& npc, platform::Vec3 point, float reach) {
     return platform::math::Distance(npc.position(), point) < reach;
 }
@@ -108,8 +103,8 @@ void QueLine::WalkTowards(platform::SceneObject& npc, platform::Vec3 target) {
         if (s.npc == &npc) last = &s;
     // The same point under the same unmoved parent, and nothing moved the customer since: writing it
     // again would give the very local position it holds.
-    if (last && last->parent == parent && last->parentPose == parentPose && SameBits(last->to, to) &&
-        SameBits(last->local, npc.localPosition()))
+    if (last && last->parent == parent && last->parentPose == parentPose &&
+        platform::math::SameBits(last->to, to) && platform::math::SameBits(last->local, npc.localPosition()))
         return;
     npc.setPosition(to);
     if (!last) {

@@ -125,14 +125,6 @@ void Cam::tick() {
     }
 }
 
-namespace {
-// Bit for bit: the inputs of a turn that would come out as the last one did.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void CamLookAt::lateTick() {
     const platform::Camera* camera = platform::Camera::main();
     if (!camera) return;
@@ -140,9 +132,10 @@ void CamLookAt::lateTick() {
     platform::SceneObject& o = object();
     const platform::SceneObject* parent = o.parent();
     const uint64_t parentPose = parent ? parent->poseVersion() : 0;
-    if (turned_ && parent == parent_ && parentPose == parentPose_ && SameBits(eye, eye_) &&
-        SameBits(o.localPosition(), localPosition_) && SameBits(o.localRotation(), localRotation_) &&
-        SameBits(o.localScale(), localScale_))
+    if (turned_ && parent == parent_ && parentPose == parentPose_ && platform::math::SameBits(eye, eye_) &&
+        platform::math::SameBits(o.localPosition(), localPosition_) &&
+        platform::math::SameBits(o.localRotation(), localRotation_) &&
+        platform::math::SameBits(o.localScale(), localScale_))
         return;
     o.lookAt(eye);
     turned_ = true;

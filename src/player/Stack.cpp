@@ -203,13 +203,6 @@ void Stack::tick() {
     KeepMaxShown();
 }
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 void Stack::Sway() {
     if (Stacks.empty()) return;
     const float dt = platform::Time::deltaTime();
@@ -237,8 +230,8 @@ void Stack::Sway() {
         Written* w = i < written_.size() ? &written_[i] : nullptr;
         const uint64_t holderPose = holder->poseVersion();
         if (w && (w->item != item || w->holderPose != holderPose)) *w = {item, holderPose};
-        if (!w || !w->placed || !SameBits(w->position, q) ||
-            !SameBits(w->localPosition, item->localPosition())) {
+        if (!w || !w->placed || !platform::math::SameBits(w->position, q) ||
+            !platform::math::SameBits(w->localPosition, item->localPosition())) {
             item->setPosition(q);
             if (w) {
                 w->placed = true;
@@ -251,8 +244,8 @@ void Stack::Sway() {
             if (w) w->turned = false;
         } else {
             const platform::Quat r = platform::math::Slerp(item->rotation(), bottom->rotation(), 5 * dt);
-            if (!w || !w->turned || !SameBits(w->rotation, r) ||
-                !SameBits(w->localRotation, item->localRotation())) {
+            if (!w || !w->turned || !platform::math::SameBits(w->rotation, r) ||
+                !platform::math::SameBits(w->localRotation, item->localRotation())) {
                 item->setRotation(r);
                 if (w) {
                     w->turned = true;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace platform {
 
@@ -102,11 +103,10 @@ inline Quat Normalized(Quat q) {
 }
 // Bit for bit the same (a zero and a negative zero differ; so does every NaN from every other value):
 // what a write must compare to know it changes nothing.
-inline bool SameBits(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-inline bool SameBits(const Quat& a, const Quat& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+template <class T>
+requires std::is_trivially_copyable_v<T>
+inline bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 float Angle(Quat a, Quat b);  // degrees between two rotations
 Vec3 Rotate(Quat q, Vec3 v);

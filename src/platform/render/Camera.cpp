@@ -79,18 +79,12 @@ Mat4 Camera::projectionMatrix() const {
                                  farZ);
 }
 
-namespace {
-bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-}  // namespace
-
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     Projection& p = projection_;
     const uint64_t pose = object().poseVersion();
     const int width = pixelWidth(), height = pixelHeight();
-    if (!p.valid || p.pose != pose || !SameBits(p.fieldOfView, fieldOfView) ||
-        !SameBits(p.nearClip, nearClip) || !SameBits(p.farClip, farClip) || p.width != width ||
+    if (!p.valid || p.pose != pose || !math::SameBits(p.fieldOfView, fieldOfView) ||
+        !math::SameBits(p.nearClip, nearClip) || !math::SameBits(p.farClip, farClip) || p.width != width ||
         p.height != height) {
         p = {true, pose, fieldOfView, nearClip, farClip, width, height, viewMatrix(), projectionMatrix()};
     }

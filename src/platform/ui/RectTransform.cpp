@@ -137,13 +137,6 @@ void RectTransform::placeAt(Vec2 localPosition) {
     setAnchoredPosition(localPosition - anchorOffset());
 }
 
-namespace {
-// Bit for bit, sign of zero included: a value written back must be the very one already held.
-bool SameBits(Vec2 a, Vec2 b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-}  // namespace
-
 void RectTransform::applyLayout() {
     if (!parentRect()) return;  // a canvas root is placed by its canvas
     // Placed before, not moved since, and nothing above changed where its anchors put it: the steps
@@ -151,7 +144,8 @@ void RectTransform::applyLayout() {
     if (placed_ && placedParent_.handle() == object().parent()->handle() &&
         Vec2(object().localPosition()) == placedLocal_) {
         const Vec2 offset = anchorOffset();
-        if (SameBits(offset, placedOffset_) && SameBits(anchoredPosition_ + offset, placedLocal_)) return;
+        if (math::SameBits(offset, placedOffset_) && math::SameBits(anchoredPosition_ + offset, placedLocal_))
+            return;
     }
     anchoredPosition_ = anchoredPosition();
     setAnchoredPosition(anchoredPosition_);
