@@ -130,6 +130,8 @@ void PoolManager::Stock() {
     // under the pools, as a returned entry does.
     platform::SceneObject* shelf = world.createObject("Stock", &object());
     shelf->setActive(false);
+    size_t items = 0;
+    TheItem* anyItem = nullptr;
     auto stock = [&](const platform::ObjectRef& pref, std::vector<platform::ObjectRef>& pool, int count) {
         if (!pref) return;
         pool.reserve(pool.size() + static_cast<size_t>(std::max(count, 0)));
@@ -140,6 +142,10 @@ void PoolManager::Stock() {
             // The room its first showing would make is made now, from the same fields.
             PrepareTree(*copy);
             pool.push_back(copy->ref());
+            if (TheItem* item = copy->getComponent<TheItem>()) {
+                ++items;
+                anyItem = item;
+            }
         }
     };
     stock(NpcPref, NpcPool, NpcStock);
@@ -152,6 +158,7 @@ void PoolManager::Stock() {
     for (const FillableStockEntry& entry : FillableStock)
         stock(entry.Pref, FillablePools, entry.Count);
     world.destroy(shelf);
+    if (anyItem) anyItem->KeepFlightRoom(items);
 }
 
 platform::SceneObject* PoolManager::GetCash(platform::SceneObject* Parent) {

@@ -43,6 +43,15 @@ void Animator::declare(TypeBuilder<Animator>& t) {
 
 // --- lifecycle ------------------------------------------------------------------------------------
 
+Animator::~Animator() {
+    AnimationSystem::releaseRoom(*this);
+}
+
+void Animator::prepare() {
+    ensureRuntime();
+    AnimationSystem::keepRoom(*this);
+}
+
 void Animator::onEnable() {
     AnimationSystem::add(*this);
 }

@@ -71,9 +71,11 @@ class Animator : public Component {
     ORBIT_COMPONENT(Animator, Component)
 public:
     static void declare(TypeBuilder<Animator>& t);
+    ~Animator() override;
 
-    // Builds the runtime from the declared data as the first pass would.
-    void prepare() override { ensureRuntime(); }
+    // Builds the runtime from the declared data as the first pass would, and keeps its room in the
+    // animation system.
+    void prepare() override;
     void onEnable() override;
     void onStart() override;
     void onDisable() override;
@@ -109,6 +111,7 @@ public:
         0.5f;  // scene units from a one-bone limb's pivot to its end, when it has no end marker
 
 private:
+    friend class AnimationSystem;
     struct LayerState {
         std::string state;
         PoseFunction pose = nullptr;
@@ -132,6 +135,7 @@ private:
     Rig rig_;
     Pose pose_;
     Pose layerPose_;
+    bool roomKept_ = false;  // counted in the animation system's room
 };
 
 }  // namespace platform
