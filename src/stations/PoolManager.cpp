@@ -122,6 +122,17 @@ void PoolManager::onStart() {
     Stock();
 }
 
+size_t PoolManager::ItemStock() const {
+    int count = CashStock + CupStock + CrateStock + SpecialCrateStock + CarCrateStock + IceCreamStock;
+    for (const FillableStockEntry& entry : FillableStock)
+        count += entry.Count;
+    return static_cast<size_t>(std::max(count, 0));
+}
+
+void PoolManager::KeepRoomForItems(platform::SceneObject& holder) const {
+    holder.reserveChildren(holder.childCount() + ItemStock());
+}
+
 void PoolManager::Stock() {
     platform::World& world = platform::World::instance();
     // Copied under a switched-off shelf, no moment of a stocked object runs now (nothing is drawn
@@ -159,6 +170,8 @@ void PoolManager::Stock() {
         stock(entry.Pref, FillablePools, entry.Count);
     world.destroy(shelf);
     if (anyItem) anyItem->KeepFlightRoom(items);
+    // An item thrown away is let go to the top of the scene, and a switched-off one stays there.
+    if (platform::Scene* scene = object().scene()) scene->reserveRoots(scene->roots().size() + items);
 }
 
 platform::SceneObject* PoolManager::GetCash(platform::SceneObject* Parent) {
