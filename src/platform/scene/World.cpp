@@ -108,6 +108,8 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     if (object.isLive() && object.activeInHierarchy_ && !object.destroyed_) {
         create(*c);
         if (c->enabled_) enable(*c);
+    } else if (object.isLive() && !object.destroyed_) {
+        keepRoom(*c);
     }
     return c;
 }

@@ -100,6 +100,10 @@ public:
     // Components of the running scene still switched off and never created: the tick lists keep room
     // for them, so switching on a pool's stock mid-play does not grow the lists.
     size_t roomKept() const { return roomKept_; }
+    // The tick lists, in tick order (reports, tests).
+    const std::vector<Component*>& tickList() const { return tickList_; }
+    const std::vector<Component*>& lateTickList() const { return lateTickList_; }
+    const std::vector<Component*>& fixedTickList() const { return fixedTickList_; }
 
 private:
     friend class SceneObject;
