@@ -6,7 +6,18 @@ std::string TankFillKey(int level, int childIndex) {
     return Compose(level, "_TankFill_", childIndex);
 }
 std::string SavedSlotsKey(int level, int parentIndex, int ownIndex, std::string_view namePart) {
-    return Compose(level, "_", parentIndex, "_", ownIndex, "__SavedSlots_", namePart, ownIndex);
+    std::string key;
+    SavedSlotsKeyInto(key, level, parentIndex, ownIndex, namePart);
+    return key;
+}
+void SavedSlotsKeyInto(std::string& out, int level, int parentIndex, int ownIndex,
+                       std::string_view namePart) {
+    ComposeInto(out, level, "_", parentIndex, "_", ownIndex, "__SavedSlots_", namePart, ownIndex);
+}
+size_t SavedSlotsKeyRoom(std::string_view namePart) {
+    constexpr size_t kIntDigits = 11;  // "-2147483648"
+    return 4 * kIntDigits + 2 * std::string_view("_").size() + std::string_view("__SavedSlots_").size() +
+           namePart.size();
 }
 std::string UnlockKey(int level, int parentIndex, int ownIndex, std::string_view baseName) {
     return Compose(level, "_", parentIndex, "_", ownIndex, "_", baseName);

@@ -36,6 +36,13 @@ std::string Compose(const Parts&... parts) {
     return out;
 }
 
+// The same into a kept string: no allocation while the key fits its capacity.
+template <class... Parts>
+void ComposeInto(std::string& out, const Parts&... parts) {
+    out.clear();
+    (detail::Append(out, parts), ...);
+}
+
 // Global keys (int unless noted).
 inline constexpr const char* TotalCoins = "TotalCoins";
 inline constexpr const char* ActiveLevel = "ActiveLevel";
@@ -59,6 +66,9 @@ inline constexpr const char* kGlobalIntKeys[] = {
 std::string TankFillKey(int level, int childIndex);
 // A slot grid's occupied count (int): "2_3_1__SavedSlots_Cash1".
 std::string SavedSlotsKey(int level, int parentIndex, int ownIndex, std::string_view namePart);
+void SavedSlotsKeyInto(std::string& out, int level, int parentIndex, int ownIndex, std::string_view namePart);
+// The longest such key for a name part, whatever the numbers.
+size_t SavedSlotsKeyRoom(std::string_view namePart);
 // An unlockable's bought flag (int) and the cash poured into it (float).
 std::string UnlockKey(int level, int parentIndex, int ownIndex, std::string_view baseName);
 std::string SavedCostKey(std::string_view unlockKey);

@@ -76,6 +76,12 @@ void TheItem::DestroyItem() {
     startRoutine(DestroyItem(object().ref()));
 }
 
+void TheItem::KeepFlightRoom(size_t items) {
+    platform::KeepRoutineFrames(
+        items, [this] { return _MoveToPos({}); }, [this] { return _MoveToTarget({}); },
+        [this] { return DestroyItem(platform::ObjectRef()); });
+}
+
 void TheItem::onDisable() {
     // Disabling the component alone leaves its flights running.
     if (object().activeInHierarchy() || !(IsMoving || StackMoving)) return;

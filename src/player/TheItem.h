@@ -32,6 +32,9 @@ public:
     void StopCorutines();
     // Throws the item away: it drifts to the camera, shrinks for 3 s and is switched off.
     void DestroyItem();
+    // Frames for `items` items each running all of its routines at once, kept for play: a pool
+    // knows how many items it holds, so none of their flights takes from the heap mid-play.
+    void KeepFlightRoom(size_t items);
 
     // A flight cut off by its world being hidden lands when the item shows again; one cut off by
     // the item itself being switched off (back to its pool) is dropped.

@@ -122,6 +122,17 @@ void PoolManager::onStart() {
     Stock();
 }
 
+size_t PoolManager::ItemStock() const {
+    int count = CashStock + CupStock + CrateStock + SpecialCrateStock + CarCrateStock + IceCreamStock;
+    for (const FillableStockEntry& entry : FillableStock)
+        count += entry.Count;
+    return static_cast<size_t>(std::max(count, 0));
+}
+
+void PoolManager::KeepRoomForItems(platform::SceneObject& holder) const {
+    holder.reserveChildren(holder.childCount() + ItemStock());
+}
+
 void PoolManager::Stock() {
     platform::World& world = platform::World::instance();
     // Copied under a switched-off shelf, no moment of a stocked object runs now (nothing is drawn
@@ -130,6 +141,8 @@ void PoolManager::Stock() {
     // under the pools, as a returned entry does.
     platform::SceneObject* shelf = world.createObject("Stock", &object());
     shelf->setActive(false);
+    size_t items = 0;
+    TheItem* anyItem = nullptr;
     auto stock = [&](const platform::ObjectRef& pref, std::vector<platform::ObjectRef>& pool, int count) {
         if (!pref) return;
         pool.reserve(pool.size() + static_cast<size_t>(std::max(count, 0)));
@@ -140,6 +153,10 @@ void PoolManager::Stock() {
             // The room its first showing would make is made now, from the same fields.
             PrepareTree(*copy);
             pool.push_back(copy->ref());
+            if (TheItem* item = copy->getComponent<TheItem>()) {
+                ++items;
+                anyItem = item;
+            }
         }
     };
     stock(NpcPref, NpcPool, NpcStock);
@@ -152,6 +169,9 @@ void PoolManager::Stock() {
     for (const FillableStockEntry& entry : FillableStock)
         stock(entry.Pref, FillablePools, entry.Count);
     world.destroy(shelf);
+    if (anyItem) anyItem->KeepFlightRoom(items);
+    // An item thrown away is let go to the top of the scene, and a switched-off one stays there.
+    if (platform::Scene* scene = object().scene()) scene->reserveRoots(scene->roots().size() + items);
 }
 
 platform::SceneObject* PoolManager::GetCash(platform::SceneObject* Parent) {

@@ -58,6 +58,12 @@ public:
     };
     std::vector<PoolView> AllPools() const;
 
+    // Items the growing pools are stocked with (customers aside): however they are spread, no
+    // holder ever has more of them under it. Switched-off items stay under their last holder.
+    size_t ItemStock() const;
+    // Room under `holder` for every stocked item beside what it already holds.
+    void KeepRoomForItems(platform::SceneObject& holder) const;
+
     void onStart() override;
 
     int PoolSize = 20;  // entries of each fixed pool

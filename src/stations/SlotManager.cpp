@@ -47,6 +47,10 @@ void PlaceOn(platform::SceneObject& what, const platform::SceneObject& where) {
 
 }  // namespace
 
+void SlotManager::prepare() {
+    key_.reserve(keys::SavedSlotsKeyRoom(prefname));
+}
+
 void SlotManager::onStart() {
     if (IsStartFill) {
         if (ObjPref) Fill(ObjPref.get(), {});
@@ -54,8 +58,10 @@ void SlotManager::onStart() {
     }
     const Level* level = getComponentInParent<Level>();
     const platform::SceneObject* parent = object().parent();
-    prefname = keys::SavedSlotsKey(level ? level->WhichLevel : 0, parent ? parent->siblingIndex() : 0,
-                                   object().siblingIndex(), prefname);
+    // Composed into kept room: a crate from the pool's stock starts mid-play.
+    keys::SavedSlotsKeyInto(key_, level ? level->WhichLevel : 0, parent ? parent->siblingIndex() : 0,
+                            object().siblingIndex(), prefname);
+    prefname.swap(key_);
     // A grid first saves when play first changes it: the store makes the key's room now.
     platform::Prefs::reserve(prefname);
     SpawnSaved();

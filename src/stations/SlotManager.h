@@ -44,6 +44,8 @@ public:
     // Puts back the saved number of objects of ObjPref, from the first slot on.
     void SpawnSaved();
 
+    // Room for the preference key composed at start, made ahead for a grid in a pool's stock.
+    void prepare() override;
     void onStart() override;
 
     std::vector<platform::Ref<Slot>> Slots;  // in fill order
@@ -56,6 +58,9 @@ public:
     platform::ObjectRef ObjPref;    // what a restart puts back; none restores nothing
     Step TargetStep = Step::Empty;  // the step restored cups are given
     bool IsStartFill = false;       // fill every slot at start instead of restoring
+
+private:
+    std::string key_;  // where the key is composed; then it trades places with prefname
 };
 
 }  // namespace game

@@ -70,6 +70,13 @@ void StackRemover::ReserveColumn() {
 
 void StackRemover::onStart() {
     ReserveColumn();
+    // Items handed on or switched off stay under the column (or, thrown away, under the dustbin).
+    GameManager* gm = GameManager::instance.get();
+    if (const PoolManager* pools = gm ? gm->poolman.get() : nullptr) {
+        platform::SceneObject* column = StackPos ? StackPos.get() : &object();
+        pools->KeepRoomForItems(*column);
+        if (column != &object()) pools->KeepRoomForItems(object());
+    }
     if (!prefname.empty()) platform::Prefs::reserve(prefname);
     // What a counter or a loader held comes back after a restart.
     if (!PackHolderPref && ObjPref) SpawnSaved();

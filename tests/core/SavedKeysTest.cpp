@@ -40,6 +40,33 @@ TEST(SavedKeys, NumbersArePlainDecimalWithoutPadding) {
     EXPECT_EQ(Compose(7, std::string("a"), std::string_view("_b"), 0, "c"), "7a_b0c");
 }
 
+// A grid composes its key into room kept beforehand: the same key, and within the room however
+// long the numbers grow.
+TEST(SavedKeys, ASlotKeyComposedIntoKeptRoomIsTheSameKeyAndStaysInIt) {
+    const struct {
+        int level, parentIndex, ownIndex;
+        const char* namePart;
+    } cases[] = {
+        {2, 3, 1, "Cash"},
+        {0, 0, 0, ""},
+        {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, "CrateSlots"},
+        {2147483647, 2147483647, 2147483647, "Tray"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.namePart);
+        std::string key = "left over from before";
+        key.reserve(SavedSlotsKeyRoom(c.namePart));
+        const char* room = key.data();
+        SavedSlotsKeyInto(key, c.level, c.parentIndex, c.ownIndex, c.namePart);
+        EXPECT_EQ(key, SavedSlotsKey(c.level, c.parentIndex, c.ownIndex, c.namePart));
+        EXPECT_EQ(key.data(), room) << "the key outgrew its room";
+    }
+    std::string plain;
+    ComposeInto(plain, "x", 1);
+    ComposeInto(plain, 7, "a");
+    EXPECT_EQ(plain, "7a") << "composing starts afresh";
+}
+
 TEST(SavedKeys, TheGlobalTableHoldsEveryGlobalIntKeyOnce) {
     const std::set<std::string> listed(std::begin(kGlobalIntKeys), std::end(kGlobalIntKeys));
     EXPECT_EQ(listed.size(), std::size(kGlobalIntKeys));

@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/math/Random.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/time/RoutineFrames.h"
 #include "presentation/RandomObj.h"
 #include "stations/Slot.h"
 
@@ -179,6 +180,46 @@ TEST_F(Pools, StockIsMadeReadyForItsFirstShowingWithoutRunningIt) {
     make("Item")->setParent(seat);
     EXPECT_EQ(hands->children().data(), handsRoom);
     EXPECT_EQ(seat->children().data(), seatRoom);
+}
+
+// Stocked items end up anywhere: under a holder, at the top of the scene once thrown away, flying
+// and fading all at once. None of that moves a list or takes a routine frame from the heap.
+TEST_F(Pools, TheStockKeepsRoomForItsItemsWhereverTheyGo) {
+    pools->CupPref = CupTemplate();
+    pools->CupStock = 3;
+    pools->CashPref = Template("Cash");
+    pools->CashStock = 2;
+    SceneObject* berryPref = Produce("Berry", JuiceColor::StrawBerry);
+    pools->FillableStock = {{berryPref->ref(), 2}};
+    // The roots there are when the pools stock up get the room beside them.
+    SceneObject* holder = make("Holder");
+    make("OwnPart", holder);
+    step();
+    EXPECT_EQ(pools->ItemStock(), 7u);
+    std::vector<SceneObject*> items;
+    for (const auto* pool : {&pools->CupPools, &pools->FillablePools})
+        for (const ObjectRef& entry : *pool)
+            items.push_back(entry.get());
+    ASSERT_EQ(items.size(), 5u);
+
+    pools->KeepRoomForItems(*holder);
+    const auto* held = holder->children().data();
+    for (const auto* pool : {&pools->CupPools, &pools->CashPools, &pools->FillablePools})
+        for (const ObjectRef& entry : *pool)
+            entry->setParent(holder);
+    EXPECT_EQ(holder->childCount(), 8u);
+    EXPECT_EQ(holder->children().data(), held) << "the holder's list moved";
+
+    const auto* roots = world().activeScene().roots().data();
+    const size_t spare = RoutineFrames::spareCount();
+    for (SceneObject* item : items) {
+        item->setActive(true);
+        auto* flyer = item->getComponent<game::TheItem>();
+        flyer->MoveToPos({0, 0, 5});
+        flyer->DestroyItem();  // lets go of its holder: a root now
+    }
+    EXPECT_EQ(world().activeScene().roots().data(), roots) << "the scene's roots moved";
+    EXPECT_EQ(RoutineFrames::spareCount(), spare - 2 * items.size()) << "a flight's frame came from the heap";
 }
 
 TEST_F(Pools, AStockedEntryLooksLikeAReturnedOneToTheScoopPool) {

@@ -18,6 +18,8 @@ Registry& Animators() {
     static Registry registry;
     return registry;
 }
+// Animators with room kept; plain, so that an animator freed after the registry at exit may count down.
+size_t g_roomKept = 0;
 }  // namespace
 
 void AnimationSystem::ensureHook() {
@@ -30,10 +32,29 @@ void AnimationSystem::ensureHook() {
 
 void AnimationSystem::add(Animator& animator) {
     ensureHook();
+    keepRoom(animator);
+    Animators().animators.emplace_back(&animator);
+}
+
+void AnimationSystem::keepRoom(Animator& animator) {
+    if (animator.roomKept_) return;
+    animator.roomKept_ = true;
     Registry& r = Animators();
-    r.animators.emplace_back(&animator);
+    const size_t wanted = ++g_roomKept;
+    const size_t had = r.animators.capacity();
+    if (had < wanted) r.animators.reserve(std::max(wanted, had + had / 2));
     // The pass copies the list each frame: room for it grows with the list, not in a later pass.
     if (r.pass.capacity() < r.animators.capacity()) r.pass.reserve(r.animators.capacity());
+}
+
+void AnimationSystem::releaseRoom(Animator& animator) {
+    if (!animator.roomKept_) return;
+    animator.roomKept_ = false;
+    --g_roomKept;
+}
+
+size_t AnimationSystem::capacity() {
+    return Animators().animators.capacity();
 }
 
 void AnimationSystem::remove(Animator& animator) {

@@ -19,6 +19,12 @@ public:
 
     static void add(Animator& animator);
     static void remove(Animator& animator);
+    // Room in the registry for the animator from now until it is destroyed, whether or not it is
+    // enabled: an animator made ahead of play (a pool's stock) is then added without growing it.
+    // Adding keeps room too; keeping it twice counts once.
+    static void keepRoom(Animator& animator);
+    static void releaseRoom(Animator& animator);
+    static size_t capacity();
     static size_t count();
     // One pass over every animator (the frame loop's hook).
     static void run();

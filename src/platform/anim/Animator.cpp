@@ -50,6 +50,15 @@ void Animator::onCreate() {
     runtime_.reserve(std::max<size_t>(1, layers.size()));
 }
 
+Animator::~Animator() {
+    AnimationSystem::releaseRoom(*this);
+}
+
+void Animator::prepare() {
+    ensureRuntime();
+    AnimationSystem::keepRoom(*this);
+}
+
 void Animator::onEnable() {
     AnimationSystem::add(*this);
 }

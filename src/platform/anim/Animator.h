@@ -72,9 +72,11 @@ class Animator : public Component {
     ORBIT_COMPONENT(Animator, Component)
 public:
     static void declare(TypeBuilder<Animator>& t);
+    ~Animator() override;
 
-    // Builds the runtime from the declared data as the first pass would.
-    void prepare() override { ensureRuntime(); }
+    // Builds the runtime from the declared data as the first pass would, and keeps its room in the
+    // animation system.
+    void prepare() override;
     void onCreate() override;
     void onEnable() override;
     void onStart() override;
@@ -119,6 +121,7 @@ private:
     // Held in place, so that entering a state never allocates; a state with more ways out than this
     // tests every transition by name instead.
     static constexpr size_t kCandidates = 6;
+    friend class AnimationSystem;
     struct LayerState {
         std::string state;
         PoseFunction pose = nullptr;
@@ -151,6 +154,7 @@ private:
     Rig rig_;
     Pose pose_;
     Pose layerPose_;
+    bool roomKept_ = false;  // counted in the animation system's room
 };
 
 }  // namespace platform

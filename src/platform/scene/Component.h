@@ -78,7 +78,8 @@ public:
 
     // Makes ahead the room the component needs once it runs (lists and buffers sized from its
     // fields), for an object made before it is needed, such as a pool's stock. Not a moment: it may
-    // be called on an object never created, and it draws no random number and registers nowhere.
+    // be called on an object never created, and it draws no random number and registers nowhere
+    // (a registry may keep room for it).
     virtual void prepare() {}
 
     // Moments; see the top of this file.
@@ -121,6 +122,7 @@ private:
     bool startPending_ = false;
     bool tickOn_ = true;
     bool destroyed_ = false;
+    bool roomKept_ = false;  // the world's tick lists hold room for it until it is created
     uint32_t routineCount_ = 0;
 };
 

@@ -15,6 +15,8 @@ public:
     int buildIndex() const { return buildIndex_; }
     bool isLive() const { return live_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Room for this many roots, for objects known to be let go to the top of the scene in play.
+    void reserveRoots(size_t count) { roots_.reserve(count); }
     // An object by path from a root: "Root/Child/Leaf".
     SceneObject* find(std::string_view path) const;
     double liveSince() const { return liveSince_; }  // game clock when it became the running scene

@@ -114,17 +114,48 @@ Component* World::addComponent(SceneObject& object, std::unique_ptr<Component> c
     if (object.isLive() && object.activeInHierarchy_ && !object.destroyed_) {
         create(*c);
         if (c->enabled_) enable(*c);
+    } else if (object.isLive() && !object.destroyed_) {
+        keepRoom(*c);
     }
     return c;
 }
 
 void World::create(Component& c) {
+    releaseRoom(c);
     c.created_ = true;
     const TypeInfo& t = c.typeInfo();
     if (t.hasTick) tickList_.push_back(&c);
     if (t.hasLateTick) lateTickList_.push_back(&c);
     if (t.hasFixedTick) fixedTickList_.push_back(&c);
     c.onCreate();
+}
+
+namespace {
+// Room for `wanted` entries, grown by at least half again so that many promises in a row (a pool
+// stocking its entries) do not copy the list once for each.
+void KeepRoomFor(std::vector<Component*>& list, size_t wanted) {
+    if (list.capacity() < wanted) list.reserve(std::max(wanted, list.capacity() + list.capacity() / 2));
+}
+}  // namespace
+
+void World::keepRoom(Component& c) {
+    if (c.roomKept_) return;
+    c.roomKept_ = true;
+    ++roomKept_;
+    const TypeInfo& t = c.typeInfo();
+    if (t.hasTick) KeepRoomFor(tickList_, tickList_.size() + ++roomKeptTick_);
+    if (t.hasLateTick) KeepRoomFor(lateTickList_, lateTickList_.size() + ++roomKeptLate_);
+    if (t.hasFixedTick) KeepRoomFor(fixedTickList_, fixedTickList_.size() + ++roomKeptFixed_);
+}
+
+void World::releaseRoom(Component& c) {
+    if (!c.roomKept_) return;
+    c.roomKept_ = false;
+    --roomKept_;
+    const TypeInfo& t = c.typeInfo();
+    if (t.hasTick) --roomKeptTick_;
+    if (t.hasLateTick) --roomKeptLate_;
+    if (t.hasFixedTick) --roomKeptFixed_;
 }
 
 void World::enable(Component& c) {
@@ -171,6 +202,7 @@ void World::refreshActivity(SceneObject& root) {
             Component& c = *cp;
             if (c.destroyed_) continue;
             if (!runs) {
+                if (!c.created_ && o.isLive() && !o.destroyed_) keepRoom(c);
                 if (c.routineCount_ > 0) pending.push_back({c.handle_, Step::StopRoutines});
                 if (c.enabledInEffect_) pending.push_back({c.handle_, Step::Disable});
                 continue;
@@ -359,8 +391,10 @@ void World::destroy(Component* component) {
 void World::freeObject(SceneObject* object) {
     for (SceneObject* child : object->children_)
         freeObject(child);
-    for (auto& c : object->components_)
+    for (auto& c : object->components_) {
+        releaseRoom(*c);
         detail::g_componentSlots.release(c->handle_);
+    }
     detail::g_objectSlots.release(object->handle_);
     delete object;
 }
@@ -408,6 +442,7 @@ void World::flushDestroyed() {
         for (Component* c : components) {
             SceneObject* o = c->object_;
             if (o->destroyed_) continue;  // freed with its object below or in a later pass
+            releaseRoom(*c);
             detail::g_componentSlots.release(c->handle_);
             auto& list = o->components_;
             for (size_t i = list.size(); i-- > 0;)
@@ -449,6 +484,7 @@ void World::clear() {
     delayed_->clear();
     pendingStarts_.clear();
     scenes_.clear();
+    roomKept_ = roomKeptTick_ = roomKeptLate_ = roomKeptFixed_ = 0;
     index_.clear();
     ++epoch_;
     touchShape();

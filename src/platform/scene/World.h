@@ -103,6 +103,13 @@ public:
 
     size_t objectCount() const { return detail::g_objectSlots.liveCount(); }
     size_t componentCount() const { return detail::g_componentSlots.liveCount(); }
+    // Components of the running scene still switched off and never created: the tick lists keep room
+    // for them, so switching on a pool's stock mid-play does not grow the lists.
+    size_t roomKept() const { return roomKept_; }
+    // The tick lists, in tick order (reports, tests).
+    const std::vector<Component*>& tickList() const { return tickList_; }
+    const std::vector<Component*>& lateTickList() const { return lateTickList_; }
+    const std::vector<Component*>& fixedTickList() const { return fixedTickList_; }
 
 private:
     friend class SceneObject;
@@ -112,6 +119,8 @@ private:
     Component* addComponent(SceneObject& object, std::unique_ptr<Component> component);
     void refreshActivity(SceneObject& root);
     void create(Component& c);
+    void keepRoom(Component& c);
+    void releaseRoom(Component& c);
     void enable(Component& c);
     void disable(Component& c);
     void markDestroyed(SceneObject& object);
@@ -134,6 +143,10 @@ private:
     std::vector<Component*> destroyedComponents_;
     uint64_t epoch_ = 0;
     uint64_t shapeVersion_ = 1;
+    size_t roomKept_ = 0;
+    size_t roomKeptTick_ = 0;
+    size_t roomKeptLate_ = 0;
+    size_t roomKeptFixed_ = 0;
 
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<DelayedCalls> delayed_;

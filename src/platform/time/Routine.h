@@ -21,6 +21,7 @@
 #include <exception>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -78,6 +79,17 @@ private:
     explicit Routine(HandleType h) : handle_(h) {}
     HandleType handle_;
 };
+
+// Room for `count` more of each routine the makers return to run side by side without taking from
+// the heap: that many of each are made at once and dropped unstarted (their bodies never run), so
+// their frames wait in the spare lists. For a pool that knows how many of its objects may fly at once.
+template <class... Makers>
+void KeepRoutineFrames(size_t count, Makers&&... makers) {
+    std::vector<Routine> held;
+    held.reserve(count * sizeof...(Makers));
+    for (size_t i = 0; i < count; ++i)
+        (held.push_back(makers()), ...);
+}
 
 // Resume in the next frame.
 struct WaitFrame {

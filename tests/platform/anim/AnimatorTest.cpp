@@ -512,4 +512,53 @@ TEST_F(AnimatorTest, TheFirstTransitionThatHoldsWinsWhateverTheirNumber) {
     }
 }
 
+// A pool's stock prepares its animators before play: switching them on later, beside animators in
+// play and ones switched off after playing, keeps the registry where it was, and every one runs.
+TEST_F(AnimatorTest, PreparedAnimatorsComeIntoPlayWithoutGrowingTheRegistry) {
+    const struct {
+        int inPlay;
+        int offAfterPlay;
+    } cases[] = {{0, 0}, {2, 1}, {1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.inPlay << " in play, " << c.offAfterPlay << " off after play");
+        std::vector<Animator*> playing;
+        for (int i = 0; i < c.inPlay + c.offAfterPlay; ++i) {
+            Animator* a = MakeCharacter("Playing").animator;
+            a->layers = {LocomotionLayer()};
+            playing.push_back(a);
+        }
+        step();
+        for (int i = c.inPlay; i < c.inPlay + c.offAfterPlay; ++i)
+            playing[i]->object().setActive(false);
+        // More stock than the registry has room for so far, so that it would have to grow.
+        const size_t stock = AnimationSystem::capacity() + 3;
+        SceneObject* holder = world().createObject("Stock");
+        holder->setActive(false);
+        std::vector<Animator*> stocked;
+        for (size_t i = 0; i < stock; ++i) {
+            SceneObject* o = world().createObject("Stocked", holder);
+            Animator* a = o->addComponent<Animator>();
+            a->layers = {LocomotionLayer()};
+            a->prepare();
+            a->prepare();  // preparing twice keeps room once
+            stocked.push_back(a);
+        }
+        const size_t room = AnimationSystem::capacity();
+        ASSERT_EQ(AnimationSystem::count(), static_cast<size_t>(c.inPlay));
+        for (int i = c.inPlay; i < c.inPlay + c.offAfterPlay; ++i)
+            playing[i]->object().setActive(true);
+        holder->setActive(true);
+        EXPECT_EQ(AnimationSystem::count(), playing.size() + stock);
+        EXPECT_EQ(AnimationSystem::capacity(), room) << "the registry grew";
+        step(2);
+        for (Animator* a : stocked)
+            EXPECT_NEAR(a->stateTime(), 2 / 60.0f, 1e-5f) << "a stocked animator runs its passes";
+        for (Animator* a : playing)
+            world().destroy(&a->object());
+        world().destroy(holder);
+        step();
+        EXPECT_EQ(AnimationSystem::count(), 0u);
+    }
+}
+
 }  // namespace

@@ -157,4 +157,88 @@ TEST_F(Lifecycle, DestroyedComponentStopsTickingAtOnceAndIsFreedAtFrameEnd) {
     EXPECT_TRUE(o->components().empty());
 }
 
+// Stock made under a switched-off holder comes into play later without growing the tick lists,
+// however it comes in; it runs its moments and ticks as any component does.
+TEST_F(Lifecycle, SwitchedOffComponentsKeepTheirTickRoomUntilTheyAreCreated) {
+    enum class Way { HolderOn, MovedIntoPlay, SwitchedOnItself };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"its holder is switched on", Way::HolderOn},
+        {"it is moved under a live parent", Way::MovedIntoPlay},
+        {"it is switched on under a live parent", Way::SwitchedOnItself},
+    };
+    SceneObject* stage = make("stage");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t keptBefore = world().roomKept();
+        SceneObject* holder = make("holder");
+        holder->setActive(false);
+        SceneObject* stocked = make("stocked", holder);
+        record(stocked, "s");
+        record(make("part", stocked), "p");
+        // Passing through another switched-off holder counts each component once.
+        SceneObject* shelf = make("shelf");
+        shelf->setActive(false);
+        stocked->setParent(shelf);
+        stocked->setParent(holder);
+        if (c.way == Way::SwitchedOnItself) {
+            stocked->setActive(false);
+            stocked->setParent(stage);
+        }
+        ASSERT_EQ(world().roomKept(), keptBefore + 2);
+        ASSERT_THAT(take(), IsEmpty());
+
+        const std::vector<Component*>* lists[] = {&world().tickList(), &world().lateTickList(),
+                                                  &world().fixedTickList()};
+        std::vector<std::pair<Component* const*, size_t>> before;
+        for (const auto* list : lists) {
+            EXPECT_GE(list->capacity(), list->size() + 2);
+            before.emplace_back(list->data(), list->size());
+        }
+        switch (c.way) {
+            case Way::HolderOn:
+                holder->setActive(true);
+                break;
+            case Way::MovedIntoPlay:
+                stocked->setParent(stage);
+                break;
+            case Way::SwitchedOnItself:
+                stocked->setActive(true);
+                break;
+        }
+        EXPECT_THAT(take(), ElementsAre("s:create", "s:enable", "p:create", "p:enable"));
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(lists[i]->data(), before[i].first) << "list " << i << " moved";
+            EXPECT_EQ(lists[i]->size(), before[i].second + 2);
+        }
+        EXPECT_EQ(world().roomKept(), keptBefore);
+        step();
+        EXPECT_THAT(take(), ElementsAre("s:start", "p:start", "s:fixed", "p:fixed", "s:tick", "p:tick",
+                                        "s:late", "p:late"));
+        world().destroy(stocked);
+        world().destroy(holder);
+        world().destroy(shelf);
+        step();
+        take();
+    }
+}
+
+TEST_F(Lifecycle, StockThrownAwayBeforeItsFirstShowingGivesItsRoomBack) {
+    const size_t keptBefore = world().roomKept();
+    SceneObject* holder = make("holder");
+    holder->setActive(false);
+    record(make("stocked", holder), "s");
+    Recorder* alone = record(make("other", holder), "o");
+    ASSERT_EQ(world().roomKept(), keptBefore + 2);
+    world().destroy(alone);
+    step();
+    EXPECT_EQ(world().roomKept(), keptBefore + 1) << "a component destroyed on its own";
+    world().destroy(holder);
+    step();
+    EXPECT_EQ(world().roomKept(), keptBefore) << "components destroyed with their object";
+    EXPECT_THAT(take(), IsEmpty()) << "never created, they hear no moment";
+}
+
 }  // namespace

@@ -66,4 +66,43 @@ TEST_F(RoutineFramesInPlay, ARoutineStartedAgainAfterItEndedTakesTheFrameItLeft)
     EXPECT_EQ(world().routines().count(), 0u);
 }
 
+class Flyer : public Component {
+    ORBIT_COMPONENT(Flyer, Component)
+public:
+    Routine Fly(int hops) {
+        ++flights;
+        for (int i = 0; i < hops; ++i)
+            co_await WaitFrame();
+    }
+    Routine Land() {
+        ++landings;
+        co_await WaitFrame();
+    }
+    int flights = 0;
+    int landings = 0;
+};
+ORBIT_REGISTER(Flyer)
+
+TEST_F(RoutineFramesInPlay, KeptFramesLetThatManyOfEachRoutineRunAtOnceFromTheSpares) {
+    std::vector<Flyer*> flyers;
+    for (int i = 0; i < 6; ++i)
+        flyers.push_back(make("flyer")->addComponent<Flyer>());
+    // One already under way keeps its frame: the room kept is on top of it.
+    flyers[0]->startRoutine(flyers[0]->Fly(3));
+    KeepRoutineFrames(
+        flyers.size(), [&] { return flyers[0]->Fly(1); }, [&] { return flyers[0]->Land(); });
+    EXPECT_EQ(flyers[0]->flights, 1) << "kept routines never run their bodies";
+    EXPECT_EQ(flyers[0]->landings, 0);
+    const size_t spare = RoutineFrames::spareCount();
+    ASSERT_GE(spare, 2 * flyers.size()) << "spares already there count towards the room";
+    for (Flyer* f : flyers) {
+        f->startRoutine(f->Fly(2));
+        f->startRoutine(f->Land());
+    }
+    EXPECT_EQ(RoutineFrames::spareCount(), spare - 2 * flyers.size()) << "every frame came from the spares";
+    step(4);
+    EXPECT_EQ(world().routines().count(), 0u);
+    EXPECT_EQ(RoutineFrames::spareCount(), spare + 1);
+}
+
 }  // namespace
