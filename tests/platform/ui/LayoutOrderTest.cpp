@@ -31,12 +31,9 @@ struct Cafe {
     RectTransform* badge = nullptr;
     RectTransform* label = nullptr;
 
-    // As references: a case may destroy some.
-    std::vector<Ref<RectTransform>> all() const {
-        std::vector<Ref<RectTransform>> out{column, hidden, dot, badge, label};
-        out.insert(out.end(), rows.begin(), rows.end());
-        return out;
-    }
+    // Taken as references while all are alive: a case may destroy some.
+    std::vector<Ref<RectTransform>> refs;
+    const std::vector<Ref<RectTransform>>& all() const { return refs; }
 };
 
 using Element = std::function<RectTransform*(SceneObject*, const std::string&, Vec2, Vec2, Vec2, Vec2, Vec2)>;
@@ -58,6 +55,8 @@ Cafe Build(const std::function<Canvas*(const std::string&)>& canvas, const Eleme
     c.sign->setMode(CanvasMode::WorldSpace);
     c.sign->rectTransform().setSizeDelta({300, 100});
     c.label = element(&c.sign->object(), "label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0});
+    c.refs = {c.column, c.hidden, c.dot, c.badge, c.label};
+    c.refs.insert(c.refs.end(), c.rows.begin(), c.rows.end());
     return c;
 }
 
