@@ -150,6 +150,9 @@ struct CharacterMover::SweepResult {
 CharacterMover::CharacterMover() : candidates_(std::make_unique<detail::SweepCandidates>()) {
     center = {0, 1, 0};
     isMover_ = true;
+    // The capsule's key reads the radius and the height, declared side by side.
+    watchShapeFields(&radius,
+                     reinterpret_cast<const char*>(&height + 1) - reinterpret_cast<const char*>(&radius));
 }
 
 CharacterMover::~CharacterMover() = default;
