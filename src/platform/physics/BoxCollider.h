@@ -8,6 +8,7 @@ namespace platform {
 class BoxCollider : public Collider {
     ORBIT_COMPONENT(BoxCollider, Collider)
 public:
+    BoxCollider() { watchShapeFields(&size, sizeof size); }
     static void declare(TypeBuilder<BoxCollider>& t);
 
     Vec3 size{1};  // full edge lengths in the object's local space

@@ -19,6 +19,11 @@ public:
     float height = 2;
     Direction direction = Direction::Y;
 
+    CapsuleCollider() {
+        watchShapeFields(
+            &radius, reinterpret_cast<const char*>(&direction + 1) - reinterpret_cast<const char*>(&radius));
+    }
+
 protected:
     Vec4 shapeKey(Vec3 scale) const override;
     std::unique_ptr<btCollisionShape> makeShape(Vec4 key) const override;

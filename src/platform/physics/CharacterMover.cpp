@@ -7,6 +7,7 @@
 #include "platform/physics/Events.h"
 #include "platform/physics/PairMemo.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SweepCandidates.h"
 #include "platform/physics/VisitCache.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/time/Clock.h"
@@ -146,9 +147,12 @@ struct CharacterMover::SweepResult {
     Collider* collider = nullptr;
 };
 
-CharacterMover::CharacterMover() {
+CharacterMover::CharacterMover() : candidates_(std::make_unique<detail::SweepCandidates>()) {
     center = {0, 1, 0};
     isMover_ = true;
+    // The capsule's key reads the radius and the height, declared side by side.
+    watchShapeFields(&radius,
+                     reinterpret_cast<const char*>(&height + 1) - reinterpret_cast<const char*>(&radius));
 }
 
 CharacterMover::~CharacterMover() = default;
@@ -201,6 +205,13 @@ void CharacterMover::move(Vec3 motion) {
     const bool wasGrounded = grounded_;
     const Vec3 across{motion.x, 0, motion.z};
     const float fall = std::max(0.0f, -motion.y);
+    // Every sweep of the move starts within this of the base: lifts, slides (each backing off at most
+    // a skin) and the way down. A sweep found reaching further walks the tree itself.
+    moveBase_ = base;
+    moveReach_ = std::max(stepOffset, 0.0f) + math::Length(across) + fall +
+                 std::max(skinWidth, 0.0f) * (2 * kSlidePasses + 4) + 0.1f;
+    candidatesDue_ = true;
+    candidates_->clear();
 
     SweepResult down;
     Vec3 c;
@@ -350,7 +361,20 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
     } else {
         detail::VisitRecorder recorder;
         if (walks.enabled()) cb.recorder = &recorder;
-        world.bulletWorld().convexSweepTest(capsule, a, b, cb);
+        if (candidatesDue_ && walks.enabled()) gatherCandidates();
+        // The tree's walk, over the leaves gathered around the move when they cover this sweep.
+        const bool walked = candidates_->walk(a.getOrigin(), b.getOrigin(), [&](btBroadphaseProxy* proxy) {
+            if (cb.m_closestHitFraction == 0) return false;
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (cb.needsCollision(other->getBroadphaseHandle()))
+                btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
+                                                    other->getWorldTransform(), cb, 0);
+            return true;
+        });
+        if (walked)
+            ++world.stats_.sweepsNearby;
+        else
+            world.bulletWorld().convexSweepTest(capsule, a, b, cb);
         cb.recorder = nullptr;
         // Bullet stops testing once a hit is at distance 0, so such a walk is not known in full.
         if (walks.enabled() && !recorder.overflow && cb.m_closestHitFraction != 0) {
@@ -380,6 +404,28 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
 void CharacterMover::placeBody(Vec3 c) {
     body().getWorldTransform().setOrigin(detail::ToBullet(c));
     PhysicsWorld::instance().updateBounds(*this);
+    candidates_->clear();
+}
+
+void CharacterMover::gatherCandidates() {
+    candidatesDue_ = false;
+    const auto& capsule = static_cast<const btConvexShape&>(shape());
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(detail::ToBullet(moveBase_));
+    // The swept shape's box exactly as Bullet's sweep works it out: every sweep of a mover is upright,
+    // so it is the same for all of them.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(pose, pose, 1.0f, linear, angular);
+    btTransform upright;
+    upright.setIdentity();
+    upright.setRotation(pose.getRotation());
+    btVector3 castMin, castMax;
+    capsule.calculateTemporalAabb(upright, btVector3(0, 0, 0), angular, 1.0f, castMin, castMax);
+    const btVector3 reach(moveReach_, moveReach_, moveReach_);
+    const btVector3 base = pose.getOrigin();
+    candidates_->gather(PhysicsWorld::instance().broadphase(), base - reach + castMin, base + reach + castMax,
+                        castMin, castMax);
 }
 
 // --- reporting ------------------------------------------------------------------------------------

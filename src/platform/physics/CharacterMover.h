@@ -19,6 +19,9 @@
 namespace platform {
 
 struct ControllerHit;
+namespace detail {
+class SweepCandidates;
+}
 
 class CharacterMover : public Collider {
     ORBIT_COMPONENT(CharacterMover, Collider)
@@ -76,6 +79,8 @@ private:
     void deliverTouches();
     void updateTriggers();
     void placeBody(Vec3 center);
+    // The leaves around this move, gathered at its first sweep that needs the tree.
+    void gatherCandidates();
 
     std::vector<Touch> touches_;
     std::vector<Ref<Collider>> inside_;  // triggers the capsule is in
@@ -86,6 +91,10 @@ private:
     uint64_t belowParents_ = ~uint64_t(0);
     uint64_t belowMembers_ = ~uint64_t(0);
     bool othersBelow_ = true;
+    std::unique_ptr<detail::SweepCandidates> candidates_;
+    Vec3 moveBase_{0};            // where this move's sweeps start from
+    float moveReach_ = 0;         // how far from there its sweeps can reach
+    bool candidatesDue_ = false;  // the leaves around this move are not gathered yet
     float verticalSpeed_ = 0;
     Vec3 velocity_{0};
     bool grounded_ = false;

@@ -6,6 +6,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include <cstring>
+#include <stdexcept>
+
 namespace platform {
 
 ORBIT_REGISTER(Collider)
@@ -22,6 +25,14 @@ SceneObject& ControllerHit::object() const {
 }
 
 Collider::Collider() = default;
+
+void Collider::watchShapeFields(const void* first, size_t bytes) {
+    const auto at = static_cast<const unsigned char*>(first) - reinterpret_cast<const unsigned char*>(this);
+    if (at <= 0 || at > 0xffff || bytes > kMaxWatched)
+        throw std::logic_error("watched shape fields must be a few bytes of the collider itself");
+    watchedAt_ = static_cast<uint16_t>(at);
+    watchedBytes_ = static_cast<uint16_t>(bytes);
+}
 
 CharacterMover* Collider::asMover() {
     return isMover_ ? static_cast<CharacterMover*>(this) : nullptr;
@@ -48,8 +59,13 @@ bool Collider::outOfDate() const {
     const SceneObject& o = object();
     if (o.poseVersion() != syncedPose_) return true;
     // The pose, scale included, is the one synced: only the fields can have changed the shape.
-    return center != syncedCenter_ || triggerFlag() != syncedTrigger_ || o.layer() != syncedLayer_ ||
-           shapeKey(syncedScale_) != shapeKey_;
+    if (center != syncedCenter_ || triggerFlag() != syncedTrigger_ || o.layer() != syncedLayer_) return true;
+    // Fields as they were at the sync give the key worked out then (a bit change that leaves the key
+    // alone only costs a needless sync).
+    if (watchedBytes_ > 0)
+        return std::memcmp(reinterpret_cast<const unsigned char*>(this) + watchedAt_, syncedFields_,
+                           watchedBytes_) != 0;
+    return shapeKey(syncedScale_) != shapeKey_;
 }
 
 void Collider::sync() {
@@ -70,6 +86,7 @@ void Collider::sync() {
     body_->setWorldTransform(pose);
     syncedPose_ = o.poseVersion();
     syncedCenter_ = center;
+    std::memcpy(syncedFields_, reinterpret_cast<const unsigned char*>(this) + watchedAt_, watchedBytes_);
     syncedTrigger_ = triggerFlag();
     syncedLayer_ = o.layer();
 }

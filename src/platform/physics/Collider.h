@@ -68,6 +68,10 @@ protected:
     // Movers stay upright whatever their object's rotation.
     virtual bool followsRotation() const { return true; }
 
+    // The fields shapeKey reads, `bytes` of them from `first` on (a member of this collider): the per-step
+    // check compares them as they are instead of working the key out again.
+    void watchShapeFields(const void* first, size_t bytes);
+
     btCollisionObject& body() const { return *body_; }
     btCollisionShape& shape() const { return *shape_; }
 
@@ -90,6 +94,10 @@ private:
     // The shape and pose the broadphase bounds were last worked out for (shape 0: not yet).
     uint64_t boundsShape_ = 0;
     float boundsPose_[12] = {};  // basis rows, then origin
+    static constexpr size_t kMaxWatched = 16;
+    uint16_t watchedAt_ = 0;  // offset from this collider; 0 bytes: none watched
+    uint16_t watchedBytes_ = 0;
+    unsigned char syncedFields_[kMaxWatched] = {};
     Vec3 syncedCenter_{0};
     Vec3 syncedScale_{1};  // the absolute world scale the shape was built for
     uint64_t syncedPose_ = ~uint64_t(0);

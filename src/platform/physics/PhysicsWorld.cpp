@@ -228,6 +228,10 @@ void PhysicsWorld::keepInStep(CharacterMover& m) {
     if (!m.othersBelow_) w.syncedPoses = SceneObject::anyPoseVersion();
 }
 
+const btDbvtBroadphase& PhysicsWorld::broadphase() const {
+    return impl_->broadphase;
+}
+
 void PhysicsWorld::updateBounds(Collider& c) {
     btCollisionObject& body = *c.body_;
     // The same shape where it was at the last update: Bullet would write the same bounds again.

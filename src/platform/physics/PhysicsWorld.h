@@ -13,6 +13,7 @@
 
 class btCollisionObject;
 class btCollisionWorld;
+class btDbvtBroadphase;
 
 namespace platform {
 
@@ -60,6 +61,7 @@ public:
         uint64_t syncs = 0;            // colliders copied from their objects
         uint64_t rays = 0;             // ray queries
         uint64_t sweeps = 0;           // capsule sweeps by movers
+        uint64_t sweepsNearby = 0;     // sweeps that tested only the leaves gathered around their move
         uint64_t contactTests = 0;     // overlap tests by movers
         uint64_t pairsRemembered = 0;  // collider tests of rays and sweeps answered from memory
         uint64_t pairsComputed = 0;    // collider tests worked out (and remembered)
@@ -100,6 +102,7 @@ private:
     // Right after a mover placed its own object, with every pose in step before: only what lies under
     // that object moved, so unless other colliders lie there the world stays in step.
     void keepInStep(CharacterMover& mover);
+    const btDbvtBroadphase& broadphase() const;
     // Updates a collider's broadphase bounds, forgetting the stored walks its change could affect.
     void updateBounds(Collider& collider);
 

@@ -8,6 +8,7 @@ namespace platform {
 class SphereCollider : public Collider {
     ORBIT_COMPONENT(SphereCollider, Collider)
 public:
+    SphereCollider() { watchShapeFields(&radius, sizeof radius); }
     static void declare(TypeBuilder<SphereCollider>& t);
 
     float radius = 0.5f;

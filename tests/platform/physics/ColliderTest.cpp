@@ -230,3 +230,51 @@ TEST_F(Colliders, AClearedWorldLeavesTheCollisionWorldEmpty) {
 }
 
 }  // namespace
+
+TEST_F(Colliders, EveryShapeFieldWrittenWhileRestingCountsAtTheNextStep) {
+    // Each field the shape is built from, written on a collider that has rested in the world a while,
+    // without a refresh: the next step picks it up.
+    struct Case {
+        const char* name;
+        std::function<Collider*(SceneObject&)> add;
+        std::function<void(Collider&)> change;
+        float x;  // where the ray comes down
+        float before, after;
+    };
+    const Case cases[] = {
+        {"box size", [](SceneObject& o) { return o.addComponent<BoxCollider>(); },
+         [](Collider& c) { static_cast<BoxCollider&>(c).size.y = 3; }, 0, 0.5f, 1.5f},
+        {"sphere radius", [](SceneObject& o) { return o.addComponent<SphereCollider>(); },
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1; }, 0, 0.5f, 1},
+        {"capsule height", [](SceneObject& o) { return o.addComponent<CapsuleCollider>(); },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 4; }, 0, 1, 2},
+        {"capsule direction", [](SceneObject& o) { return o.addComponent<CapsuleCollider>(); },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = CapsuleCollider::Direction::X; }, 0,
+         1, 0.5f},
+        {"capsule radius",
+         [](SceneObject& o) {
+             auto* c = o.addComponent<CapsuleCollider>();
+             c->direction = CapsuleCollider::Direction::X;
+             c->height = 4;
+             return c;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 1; }, 0, 0.5f, 1},
+        {"mover height", [](SceneObject& o) { return o.addComponent<CharacterMover>(); },
+         [](Collider& c) { static_cast<CharacterMover&>(c).height = 3; }, 0, 2, 2.5f},
+        {"mover radius", [](SceneObject& o) { return o.addComponent<CharacterMover>(); },
+         [](Collider& c) { static_cast<CharacterMover&>(c).radius = 1; }, 0.7f, -100, 1.71f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SceneObject* o = make(k.name);
+        Collider* c = k.add(*o);
+        step(3);
+        EXPECT_NEAR(surfaceAt(k.x, 0), k.before, 1e-2f);
+        k.change(*c);
+        EXPECT_NEAR(surfaceAt(k.x, 0), k.before, 1e-2f) << "not yet";
+        step();
+        EXPECT_NEAR(surfaceAt(k.x, 0), k.after, 1e-2f);
+        world().destroy(o);
+        step();
+    }
+}
