@@ -26,6 +26,9 @@ uint64_t g_layoutStamp = 1;
 uint64_t RectTransform::structureEpoch() {
     return g_structureEpoch;
 }
+uint64_t RectTransform::layoutStamp() {
+    return g_layoutStamp;
+}
 void RectTransform::touchStructure() {
     ++g_structureEpoch;
     ++g_layoutStamp;

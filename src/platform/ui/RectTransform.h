@@ -43,6 +43,8 @@ public:
     // element are checked against it.
     static uint64_t structureEpoch();
     static void touchStructure();
+    // Moves with every change to any element's rectangle or to the set of elements.
+    static uint64_t layoutStamp();
 
     // Anchors: fractions of the parent's rectangle; min == max pins the element to a point.
     Vec2 anchorMin() const { return anchorMin_; }
@@ -84,6 +86,8 @@ public:
     void onCreate() override;
 
 private:
+    friend class LayoutGroup;  // tells an arrangement left as it was from one someone moved
+
     Vec2 anchorOffset() const;  // where the anchors put the pivot, in the parent's local units
     // Size and anchor offset depend on every element above: worked out once for each state of the
     // interface's rectangles and hierarchy, not by walking to the root on every call.
