@@ -70,6 +70,11 @@ RectTransform* RectTransform::parentRect() const {
     if (!parent) return nullptr;
     // Asked for many times in every layout pass: looked up again only when the tree changed.
     if (parent == cachedParentObject_ && cachedEpoch_ == g_structureEpoch) return cachedParentRect_;
+    return lookUpParentRect(parent);
+}
+
+// Apart from the check above, so that the check is made in line where every element is placed.
+RectTransform* RectTransform::lookUpParentRect(const SceneObject* parent) const {
     cachedParentObject_ = parent;
     cachedEpoch_ = g_structureEpoch;
     // A root canvas's own rectangle comes from the screen (or its own size), not from what it sits under.

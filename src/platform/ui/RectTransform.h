@@ -88,6 +88,7 @@ public:
 private:
     friend class LayoutGroup;  // tells an arrangement left as it was from one someone moved
 
+    RectTransform* lookUpParentRect(const SceneObject* parent) const;
     Vec2 anchorOffset() const;  // where the anchors put the pivot, in the parent's local units
     // Size and anchor offset depend on every element above: worked out once for each state of the
     // interface's rectangles and hierarchy, not by walking to the root on every call.
