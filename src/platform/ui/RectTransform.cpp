@@ -85,6 +85,11 @@ RectTransform* RectTransform::lookUpParentRect(const SceneObject* parent) const 
 
 void RectTransform::refreshLayoutCache() const {
     if (layoutStamp_ == g_layoutStamp && layoutParentVersion_ == SceneObject::anyParentVersion()) return;
+    workOutLayout();
+}
+
+// Apart from the check above, for the same reason as the parent's lookup.
+void RectTransform::workOutLayout() const {
     const RectTransform* parent = parentRect();
     if (!parent) {
         cachedSize_ = sizeDelta_;

@@ -93,6 +93,7 @@ private:
     // Size and anchor offset depend on every element above: worked out once for each state of the
     // interface's rectangles and hierarchy, not by walking to the root on every call.
     void refreshLayoutCache() const;
+    void workOutLayout() const;
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};
