@@ -16,7 +16,13 @@ using namespace platform;
 
 namespace {
 
-class LayoutOrder : public testing_support::UiFixture {};
+struct Cafe;
+
+class LayoutOrder : public testing_support::UiFixture {
+protected:
+    // A fresh world with the cafe's interface laid out twice: the kept order in use from here on.
+    Cafe Laid();
+};
 
 // A screen canvas with a column of rows (one hidden), a badge outside the column, and a world canvas
 // with a label of its own.
@@ -59,6 +65,18 @@ Cafe Build(const std::function<Canvas*(const std::string&)>& canvas, const Eleme
     c.sign->rectTransform().setSizeDelta({300, 100});
     c.label = element(&c.sign->object(), "label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0});
     return c;
+}
+
+Cafe LayoutOrder::Laid() {
+    Engine::reset();
+    setScreen(1080, 1920);
+    Cafe cafe = Build([&](const std::string& n) { return makeCanvas(n); },
+                      [&](SceneObject* p, const std::string& n, Vec2 a, Vec2 b, Vec2 pv, Vec2 s, Vec2 at) {
+                          return element(p, n, a, b, pv, s, at);
+                      });
+    layout();
+    layout();
+    return cafe;
 }
 
 std::vector<Vec3> Positions(const Cafe& c) {
@@ -135,13 +153,7 @@ TEST_F(LayoutOrder, ChangesToTheTreesComeOutAsAFreshWalkLaysThemOut) {
     for (const Case& k : cases) {
         std::vector<Vec3> seen[2];
         for (int fresh = 0; fresh < 2; ++fresh) {
-            Engine::reset();
-            setScreen(1080, 1920);
-            Cafe cafe = Build([&](const std::string& n) { return makeCanvas(n); },
-                              [&](SceneObject* p, const std::string& n, Vec2 a, Vec2 b, Vec2 pv, Vec2 s,
-                                  Vec2 at) { return element(p, n, a, b, pv, s, at); });
-            layout();
-            layout();  // the kept order in use from here on
+            Cafe cafe = Laid();
             const std::vector<Vec3> before = Positions(cafe);
             k.change(cafe, *this);
             World::instance().flushDestroyed();
@@ -194,13 +206,7 @@ TEST_F(LayoutOrder, ARowMovedAfterTheColumnArrangedItIsArrangedAgain) {
     for (const Case& k : cases) {
         std::vector<Vec3> seen[2];
         for (int fresh = 0; fresh < 2; ++fresh) {
-            Engine::reset();
-            setScreen(1080, 1920);
-            Cafe cafe = Build([&](const std::string& n) { return makeCanvas(n); },
-                              [&](SceneObject* p, const std::string& n, Vec2 a, Vec2 b, Vec2 pv, Vec2 s,
-                                  Vec2 at) { return element(p, n, a, b, pv, s, at); });
-            layout();
-            layout();
+            Cafe cafe = Laid();
             k.change(cafe);
             if (fresh) World::instance().touchShape();  // nothing kept: arranged anew
             layout();
