@@ -81,13 +81,16 @@ void SetWalk(const platform::SceneObject& npc, float v) {
 
 // A step can send customers on in the middle of a pass (buying, giving up, standing up): walk a copy
 // of the list, kept in `pass` so that steady play allocates nothing, and skip those that have left
-// the list meanwhile. `step` returns false to end the pass.
+// the list meanwhile (while no step has changed a list here, and it holds as many as the copy, the
+// copy is the list). `step` returns false to end the pass.
 template <class Fn>
-void EachStillIn(const List& list, List& pass, Fn step) {
+void EachStillIn(const List& list, List& pass, const uint64_t& changes, Fn step) {
     pass.assign(list.begin(), list.end());
+    const uint64_t copied = changes;
     for (const platform::ObjectRef& ref : pass) {
         platform::SceneObject* npc = ref.get();
-        if (npc && Contains(list, npc) && !step(npc)) return;
+        if (npc && ((changes == copied && list.size() == pass.size()) || Contains(list, npc)) && !step(npc))
+            return;
     }
 }
 
@@ -173,6 +176,7 @@ void QueLine::CreateNpc() {
     visit->type = TheNpc::npctype::icecream;
     if (spawn) npc->setPositionAndRotation(spawn->position(), spawn->rotation());
     npcs.push_back(npc->ref());
+    ++listsChanged_;
     visit->CurrentPos = static_cast<int>(grid->Slots.size()) - 1;
     tail->TheOwner = npc->ref();
     owner->TargetSlot = tail;
@@ -194,7 +198,7 @@ void QueLine::OpenDoorNear(const platform::SceneObject& npc) {
 }
 
 void QueLine::NpcMan() {
-    EachStillIn(npcs, pass_, [&](platform::SceneObject* npc) {
+    EachStillIn(npcs, pass_, listsChanged_, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         const SlotOwner* owner = npc->getComponent<SlotOwner>();
         const Slot* target = owner ? owner->TargetSlot.get() : nullptr;
@@ -202,9 +206,12 @@ void QueLine::NpcMan() {
         const platform::Vec3 goal = target->object().position();
         WalkTowards(*npc, goal);
         if (Near(*npc, goal, kArrived)) {
-            if (platform::Animator* anim = visit->Anim.get())
-                anim->setFloat(
-                    "V", platform::math::MoveTowards(anim->getFloat("V"), 0, platform::Time::deltaTime()));
+            if (platform::Animator* anim = visit->Anim.get()) {
+                // Come to rest it stays there: every animator has "V", so writing it back changes nothing.
+                const float v = anim->getFloat("V");
+                const float eased = platform::math::MoveTowards(v, 0, platform::Time::deltaTime());
+                if (!platform::math::SameBits(eased, v)) anim->setFloat("V", eased);
+            }
             if (visit->CurrentPos > 0 && !OwnerOf(Place(visit->CurrentPos - 1))) {
                 Advance(*npc);
                 if (visit->CurrentPos == 0 && !smoothieiconshown) {
@@ -229,7 +236,7 @@ void QueLine::NpcMan() {
 }
 
 void QueLine::SeatMan() {
-    EachStillIn(Seatnpcs, pass_, [&](platform::SceneObject* npc) {
+    EachStillIn(Seatnpcs, pass_, listsChanged_, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         const SlotOwner* owner = npc->getComponent<SlotOwner>();
         Slot* seat = owner ? owner->TargetSlot.get() : nullptr;
@@ -260,7 +267,7 @@ void QueLine::SeatMan() {
 void QueLine::FinishedMan() {
     const Door* door = TheDoor.get();
     const platform::SceneObject* end = EndPos.get();
-    EachStillIn(Finishednpcs, pass_, [&](platform::SceneObject* npc) {
+    EachStillIn(Finishednpcs, pass_, listsChanged_, [&](platform::SceneObject* npc) {
         TheNpc* visit = npc->getComponent<TheNpc>();
         if (!visit) return true;
         if (visit->ReachedDoor || !door) {
@@ -269,6 +276,7 @@ void QueLine::FinishedMan() {
                 if (Near(*npc, end->position(), kArrived)) {
                     SetWalk(*npc, 0);
                     Remove(Finishednpcs, npc);
+                    ++listsChanged_;
                     if (Emotion* icon = visit->TheEmotion.get()) icon->StopEmotions();
                     npc->setActive(false);
                     // One disappearance per frame; the rest walk on next frame.
@@ -338,6 +346,7 @@ bool QueLine::GetSeat(platform::SceneObject* Npc, Emotion::TheEmotion Whichemoti
 
 void QueLine::NpcSeat(platform::SceneObject* Npc, Emotion::TheEmotion Whichemotion, Slot* TheSlot) {
     if (!Npc || !TheSlot) return;
+    ++listsChanged_;
     if (Remove(npcs, Npc)) startRoutine(MoveToQueExit(Npc->ref()));
     Seatnpcs.push_back(Npc->ref());
     TheNpc* visit = Npc->getComponent<TheNpc>();
@@ -351,6 +360,7 @@ void QueLine::NpcSeat(platform::SceneObject* Npc, Emotion::TheEmotion Whichemoti
 
 void QueLine::NpcFinished(platform::SceneObject* Npc, Emotion::TheEmotion Whichemotion) {
     if (!Npc) return;
+    ++listsChanged_;
     Remove(Seatnpcs, Npc);
     if (Remove(npcs, Npc)) startRoutine(MoveToQueExit(Npc->ref()));
     Finishednpcs.push_back(Npc->ref());

@@ -71,6 +71,7 @@ private:
     void WalkTowards(platform::SceneObject& npc, platform::Vec3 target);
 
     std::vector<platform::ObjectRef> pass_;  // the list a pass walks, reused; passes never nest
+    uint64_t listsChanged_ = 0;              // moves with every change this component makes to its lists
 
     // The last steps written, one per customer lately walked: a customer standing on its place would
     // otherwise be put again every frame where it stands, marking it and all it carries moved.

@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -53,9 +54,63 @@ Vec2 LayoutGroup::preferredSize() const {
     return content + Vec2{padding_.x + padding_.y, padding_.z + padding_.w};
 }
 
+bool LayoutGroup::arrangedAsLeft() const {
+    if (!arrangedKnown_ || arrangedStamp_ != RectTransform::layoutStamp() ||
+        arrangedParents_ != SceneObject::anyParentVersion() ||
+        arrangedShape_ != World::instance().shapeVersion())
+        return false;
+    if (keptDirection_ != direction_ || !math::SameBits(keptPadding_, padding_) ||
+        !math::SameBits(keptSpacing_, spacing_) || keptAlignment_ != childAlignment_)
+        return false;
+    // The same children in the same order (no stored pointer is followed before it matches a live
+    // child), switched on and off as they were, each where it was left.
+    const std::vector<SceneObject*>& children = object().children();
+    if (children.size() != arrangedCount_) return false;
+    for (size_t i = 0; i < arrangedCount_; ++i) {
+        const Arranged& a = arranged_[i];
+        const SceneObject* child = children[i];
+        if (child != a.child || child->activeSelf() != a.active) return false;
+        if (!a.active || !a.rect) continue;
+        if (!math::SameBits(child->localPosition(), a.local) ||
+            !math::SameBits(a.rect->anchoredPosition_, a.anchored) ||
+            !math::SameBits(a.rect->placedLocal_, a.placedLocal))
+            return false;
+    }
+    return true;
+}
+
+void LayoutGroup::keepArrangement() {
+    const std::vector<SceneObject*>& children = object().children();
+    arrangedKnown_ = children.size() <= kKept;
+    if (!arrangedKnown_) return;
+    arrangedCount_ = children.size();
+    for (size_t i = 0; i < arrangedCount_; ++i) {
+        const SceneObject* child = children[i];
+        const RectTransform* rt = child->getComponent<RectTransform>();
+        arranged_[i] = {child,
+                        rt,
+                        child->activeSelf(),
+                        child->localPosition(),
+                        rt ? rt->anchoredPosition_ : Vec2{0},
+                        rt ? rt->placedLocal_ : Vec2{0}};
+    }
+    arrangedStamp_ = RectTransform::layoutStamp();
+    arrangedParents_ = SceneObject::anyParentVersion();
+    arrangedShape_ = World::instance().shapeVersion();
+    keptDirection_ = direction_;
+    keptPadding_ = padding_;
+    keptSpacing_ = spacing_;
+    keptAlignment_ = childAlignment_;
+}
+
 void LayoutGroup::applyLayout() {
+    if (arrangedAsLeft()) return;
     auto* own = getComponent<RectTransform>();
-    if (!own) return;
+    if (!own) {
+        arrangedKnown_ = false;
+        return;
+    }
+    const uint64_t stampBefore = RectTransform::layoutStamp();
     const UiRect r = own->rect();
     const bool horizontal = direction_ == LayoutDirection::Horizontal;
     const Vec2 available = r.size - Vec2{padding_.x + padding_.y, padding_.z + padding_.w};
@@ -79,6 +134,12 @@ void LayoutGroup::applyLayout() {
         rt.placeAt(topLeft + Vec2{rt.pivot().x * s.x, -(1 - rt.pivot().y) * s.y});
         along += (horizontal ? s.x : s.y) + spacing_;
     });
+    // An arrangement that changed a child's anchors or size is done once more before it is kept:
+    // the next one starts from what this one left.
+    if (RectTransform::layoutStamp() == stampBefore)
+        keepArrangement();
+    else
+        arrangedKnown_ = false;
 }
 
 }  // namespace platform

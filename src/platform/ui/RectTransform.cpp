@@ -26,6 +26,9 @@ uint64_t g_layoutStamp = 1;
 uint64_t RectTransform::structureEpoch() {
     return g_structureEpoch;
 }
+uint64_t RectTransform::layoutStamp() {
+    return g_layoutStamp;
+}
 void RectTransform::touchStructure() {
     ++g_structureEpoch;
     ++g_layoutStamp;
@@ -67,6 +70,11 @@ RectTransform* RectTransform::parentRect() const {
     if (!parent) return nullptr;
     // Asked for many times in every layout pass: looked up again only when the tree changed.
     if (parent == cachedParentObject_ && cachedEpoch_ == g_structureEpoch) return cachedParentRect_;
+    return lookUpParentRect(parent);
+}
+
+// Apart from the check above, so that the check is made in line where every element is placed.
+RectTransform* RectTransform::lookUpParentRect(const SceneObject* parent) const {
     cachedParentObject_ = parent;
     cachedEpoch_ = g_structureEpoch;
     // A root canvas's own rectangle comes from the screen (or its own size), not from what it sits under.
@@ -77,6 +85,11 @@ RectTransform* RectTransform::parentRect() const {
 
 void RectTransform::refreshLayoutCache() const {
     if (layoutStamp_ == g_layoutStamp && layoutParentVersion_ == SceneObject::anyParentVersion()) return;
+    workOutLayout();
+}
+
+// Apart from the check above, for the same reason as the parent's lookup.
+void RectTransform::workOutLayout() const {
     const RectTransform* parent = parentRect();
     if (!parent) {
         cachedSize_ = sizeDelta_;

@@ -43,6 +43,8 @@ public:
     // element are checked against it.
     static uint64_t structureEpoch();
     static void touchStructure();
+    // Moves with every change to any element's rectangle or to the set of elements.
+    static uint64_t layoutStamp();
 
     // Anchors: fractions of the parent's rectangle; min == max pins the element to a point.
     Vec2 anchorMin() const { return anchorMin_; }
@@ -84,10 +86,14 @@ public:
     void onCreate() override;
 
 private:
+    friend class LayoutGroup;  // tells an arrangement left as it was from one someone moved
+
+    RectTransform* lookUpParentRect(const SceneObject* parent) const;
     Vec2 anchorOffset() const;  // where the anchors put the pivot, in the parent's local units
     // Size and anchor offset depend on every element above: worked out once for each state of the
     // interface's rectangles and hierarchy, not by walking to the root on every call.
     void refreshLayoutCache() const;
+    void workOutLayout() const;
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};

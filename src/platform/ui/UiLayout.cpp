@@ -91,6 +91,7 @@ struct WalkOrder {
     // Each element's place, then its layout group; an inactive object is passed over with all below.
     void place(size_t canvasIndex) {
         const size_t last = starts[canvasIndex + 1];
+        const bool groups = LayoutGroup::enabledCount() > 0;  // placing moves no group's switch
         for (size_t i = starts[canvasIndex]; i < last;) {
             const Visit& v = visits[i];
             if (!v.object->activeInHierarchy()) {
@@ -98,7 +99,7 @@ struct WalkOrder {
                 continue;
             }
             if (v.rect) v.rect->applyLayout();
-            if (LayoutGroup::enabledCount() > 0 && v.group && v.group->enabled()) v.group->applyLayout();
+            if (groups && v.group && v.group->enabled()) v.group->applyLayout();
             if (!v.listed) {
                 for (SceneObject* child : v.object->children())
                     Place(*child);

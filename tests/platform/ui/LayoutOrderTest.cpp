@@ -16,7 +16,13 @@ using namespace platform;
 
 namespace {
 
-class LayoutOrder : public testing_support::UiFixture {};
+struct Cafe;
+
+class LayoutOrder : public testing_support::UiFixture {
+protected:
+    // A fresh world with the cafe's interface laid out twice: the kept order in use from here on.
+    Cafe Laid();
+};
 
 // A screen canvas with a column of rows (one hidden), a badge outside the column, and a world canvas
 // with a label of its own.
@@ -58,6 +64,18 @@ Cafe Build(const std::function<Canvas*(const std::string&)>& canvas, const Eleme
     c.refs = {c.column, c.hidden, c.dot, c.badge, c.label};
     c.refs.insert(c.refs.end(), c.rows.begin(), c.rows.end());
     return c;
+}
+
+Cafe LayoutOrder::Laid() {
+    Engine::reset();
+    setScreen(1080, 1920);
+    Cafe cafe = Build([&](const std::string& n) { return makeCanvas(n); },
+                      [&](SceneObject* p, const std::string& n, Vec2 a, Vec2 b, Vec2 pv, Vec2 s, Vec2 at) {
+                          return element(p, n, a, b, pv, s, at);
+                      });
+    layout();
+    layout();
+    return cafe;
 }
 
 std::vector<Vec3> Positions(const Cafe& c) {
@@ -113,6 +131,16 @@ TEST_F(LayoutOrder, ChangesToTheTreesComeOutAsAFreshWalkLaysThemOut) {
          [](Cafe& c, LayoutOrder&) {
              c.sign->rectTransform().setSizeDelta({500, 200});
          }},
+        {"the column's spacing widens", [](Cafe& c, LayoutOrder&) { c.group->setSpacing(25); }},
+        {"the column turns into a centred row",
+         [](Cafe& c, LayoutOrder&) {
+             c.group->setDirection(LayoutDirection::Horizontal);
+             c.group->setChildAlignment(TextAnchor::MiddleCenter);
+         }},
+        {"the column is padded",
+         [](Cafe& c, LayoutOrder&) {
+             c.group->setPadding({5, 0, 15, 0});
+         }},
         {"the screen turns", [](Cafe&, LayoutOrder&) { setScreen(1920, 1080); }},
         {"the canvas is switched off and on",
          [](Cafe& c, LayoutOrder&) {
@@ -124,13 +152,7 @@ TEST_F(LayoutOrder, ChangesToTheTreesComeOutAsAFreshWalkLaysThemOut) {
     for (const Case& k : cases) {
         std::vector<Vec3> seen[2];
         for (int fresh = 0; fresh < 2; ++fresh) {
-            Engine::reset();
-            setScreen(1080, 1920);
-            Cafe cafe = Build([&](const std::string& n) { return makeCanvas(n); },
-                              [&](SceneObject* p, const std::string& n, Vec2 a, Vec2 b, Vec2 pv, Vec2 s,
-                                  Vec2 at) { return element(p, n, a, b, pv, s, at); });
-            layout();
-            layout();  // the kept order in use from here on
+            Cafe cafe = Laid();
             const std::vector<Vec3> before = Positions(cafe);
             k.change(cafe, *this);
             World::instance().flushDestroyed();
@@ -143,6 +165,53 @@ TEST_F(LayoutOrder, ChangesToTheTreesComeOutAsAFreshWalkLaysThemOut) {
             if (!fresh) {
                 EXPECT_NE(seen[fresh], before) << k.what << ": the case changes nothing";
             }
+        }
+        EXPECT_EQ(seen[0], seen[1]) << k.what;
+    }
+}
+
+// Rows the column arranged, then moved or switched by someone else: the next pass puts them where a
+// column arranging them afresh would, not where the kept arrangement left them.
+TEST_F(LayoutOrder, ARowMovedAfterTheColumnArrangedItIsArrangedAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Cafe&)> change;
+    };
+    const Case cases[] = {
+        {"a row is moved by hand",
+         [](Cafe& c) {
+             c.rows[1]->object().setLocalPosition({40, 50, 0});
+         }},
+        {"a row's anchored position is written",
+         [](Cafe& c) {
+             c.rows[2]->setAnchoredPosition({-7, 9});
+         }},
+        {"a row is placed at a point",
+         [](Cafe& c) {
+             c.rows[0]->placeAt({12, -300});
+         }},
+        {"a row is switched off and another moved",
+         [](Cafe& c) {
+             c.rows[0]->object().setActive(false);
+             c.rows[2]->object().setLocalPosition({0, 0, 0});
+         }},
+        {"a switched-off row comes back",
+         [](Cafe& c) {
+             c.rows[1]->object().setActive(false);
+             layoutCanvases();
+             c.rows[1]->object().setActive(true);
+         }},
+    };
+    for (const Case& k : cases) {
+        std::vector<Vec3> seen[2];
+        for (int fresh = 0; fresh < 2; ++fresh) {
+            Cafe cafe = Laid();
+            k.change(cafe);
+            if (fresh) World::instance().touchShape();  // nothing kept: arranged anew
+            layout();
+            seen[fresh] = Positions(cafe);
+            layout();
+            EXPECT_EQ(Positions(cafe), seen[fresh]) << k.what;
         }
         EXPECT_EQ(seen[0], seen[1]) << k.what;
     }
