@@ -125,7 +125,8 @@ SceneObject* Rig::part(RigPart part) const {
 }
 
 void Rig::apply(const Pose& pose) {
-    for (size_t i = 0; i < kRigPartCount; ++i) {
+    // An interface object's rig has no parts to visit.
+    for (size_t i = 0; i < (partCount_ > 0 ? kRigPartCount : 0); ++i) {
         SceneObject* p = parts_[i].get();
         if (!p) continue;
         const Pose::Part& offset = pose.parts[i];

@@ -117,6 +117,22 @@ inline Quat Normalized(Quat q) {
     return q / len;
 #endif
 }
+// The inverse of a rotation, as glm::inverse makes it (the conjugate over the squared length), with the
+// four quotients taken at once where the machine can: bit for bit the library's.
+inline Quat Inverse(Quat q) {
+    const float d = glm::dot(q, q);
+    const Quat c = glm::conjugate(q);
+#if defined(__SSE2__)
+    __m128 v;
+    std::memcpy(&v, &c, sizeof v);
+    v = _mm_div_ps(v, _mm_set1_ps(d));
+    Quat out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+#else
+    return c / d;
+#endif
+}
 // Bit for bit the same (a zero and a negative zero differ; so does every NaN from every other value):
 // what a write must compare to know it changes nothing.
 template <class T>

@@ -116,9 +116,9 @@ TEST(RandomTest, TheSameSeedGivesTheSameNumbers) {
     EXPECT_EQ(r.range(0, 1000000), a);
 }
 
-// Poses are written again only when their bits change: normalising must give exactly the quotients of
-// the library's own division, whatever the quaternion.
-TEST(Math, NormalizedQuaternionsAreTheLibrarysQuotientsBitForBit) {
+// Poses are written again only when their bits change: normalising and inverting must give exactly
+// the quotients of the library's own division, whatever the quaternion.
+TEST(Math, NormalizedAndInverseQuaternionsAreTheLibrarysQuotientsBitForBit) {
     const Quat cases[] = {
         {1, 0, 0, 0},          {0.7f, 0.1f, -0.3f, 0.2f},
         {-0.0f, 0, 0, 1},      {3e-7f, -2e-7f, 1e-7f, 5e-8f},
@@ -134,6 +134,7 @@ TEST(Math, NormalizedQuaternionsAreTheLibrarysQuotientsBitForBit) {
     for (const Quat& q : all) {
         const Quat expected = q / glm::length(q);
         EXPECT_TRUE(SameBits(Normalized(q), expected)) << q.w << "," << q.x << "," << q.y << "," << q.z;
+        EXPECT_TRUE(SameBits(Inverse(q), glm::inverse(q))) << q.w << "," << q.x << "," << q.y << "," << q.z;
     }
     EXPECT_TRUE(SameBits(Normalized(Quat{0, 0, 0, 0}), kIdentity)) << "a zero quaternion turns nothing";
 }
