@@ -12,10 +12,6 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
 namespace platform {
 
 using Vec2 = glm::vec2;
@@ -103,35 +99,7 @@ Quat LookRotation(Vec3 forward, Vec3 up = Vec3{0, 1, 0});
 Quat Slerp(Quat a, Quat b, float t);
 inline Quat Normalized(Quat q) {
     const float len = glm::length(q);
-    if (!(len > 1e-12f)) return kIdentity;
-#if defined(__SSE2__)
-    // The four quotients at once: each lane is rounded as its own division would be, bit for bit, but
-    // a posed bone does not wait on four divisions in a row.
-    static_assert(sizeof(Quat) == sizeof(__m128));
-    __m128 v;
-    std::memcpy(&v, &q, sizeof v);
-    v = _mm_div_ps(v, _mm_set1_ps(len));
-    std::memcpy(&q, &v, sizeof q);
-    return q;
-#else
-    return q / len;
-#endif
-}
-// The inverse of a rotation, as glm::inverse makes it (the conjugate over the squared length), with the
-// four quotients taken at once where the machine can: bit for bit the library's.
-inline Quat Inverse(Quat q) {
-    const float d = glm::dot(q, q);
-    const Quat c = glm::conjugate(q);
-#if defined(__SSE2__)
-    __m128 v;
-    std::memcpy(&v, &c, sizeof v);
-    v = _mm_div_ps(v, _mm_set1_ps(d));
-    Quat out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
-#else
-    return c / d;
-#endif
+    return len > 1e-12f ? q / len : kIdentity;
 }
 // Bit for bit the same (a zero and a negative zero differ; so does every NaN from every other value):
 // what a write must compare to know it changes nothing.

@@ -70,7 +70,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         // Assign through the local fields directly: the setters would invalidate repeatedly.
         if (parent) {
             localPosition_ = Vec3(parent->worldToLocal() * Vec4(worldPos, 1.0f));
-            localRotation_ = math::Normalized(math::Inverse(parent->rotation()) * worldRot);
+            localRotation_ = math::Normalized(glm::inverse(parent->rotation()) * worldRot);
             Vec3 ps = parent->lossyScale();
             localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                            ps.z != 0 ? worldScale.z / ps.z : 0};
@@ -214,7 +214,7 @@ Quat SceneObject::rotation() const {
 
 void SceneObject::setRotation(Quat q) {
     q = math::Normalized(q);
-    q = parent_ ? math::Normalized(math::Inverse(parent_->rotation()) * q) : q;
+    q = parent_ ? math::Normalized(glm::inverse(parent_->rotation()) * q) : q;
     if (math::SameBits(q, localRotation_)) return;
     localRotation_ = q;
     invalidatePose();
@@ -224,7 +224,7 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
     q = math::Normalized(q);
     if (parent_) {
         p = Vec3(parent_->worldToLocal() * Vec4(p, 1.0f));
-        q = math::Normalized(math::Inverse(parent_->rotation()) * q);
+        q = math::Normalized(glm::inverse(parent_->rotation()) * q);
     }
     if (math::SameBits(p, localPosition_) && math::SameBits(q, localRotation_)) return;
     localPosition_ = p;
@@ -312,7 +312,7 @@ Vec3 SceneObject::transformDirection(Vec3 local) const {
     return rotation() * local;
 }
 Vec3 SceneObject::inverseTransformDirection(Vec3 world) const {
-    return math::Inverse(rotation()) * world;
+    return glm::inverse(rotation()) * world;
 }
 
 // --- components -----------------------------------------------------------------------------------
