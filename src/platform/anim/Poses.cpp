@@ -43,21 +43,23 @@ void Stride(const PoseInput& in, Pose& out, bool arms) {
     const float hertz = math::Lerp(1.7f, 2.6f, run);
     const float phase = kTau * hertz * in.time;
     const float s = std::sin(phase);
+    const float c = std::cos(phase);
     const float legs = walk * math::Lerp(28, 45, run);
     out.turn(RigPart::LegL, Forward(legs * s));
     out.turn(RigPart::LegR, Forward(-legs * s));
     // Knees bend while the leg travels back under the body.
     const float knee = walk * math::Lerp(12, 55, run);
-    out.turn(RigPart::ShinL, Lean(knee * std::max(0.0f, -std::cos(phase))));
-    out.turn(RigPart::ShinR, Lean(knee * std::max(0.0f, std::cos(phase))));
-    out.move(RigPart::Body, {0, walk * math::Lerp(0.025f, 0.06f, run) * std::fabs(std::cos(phase)), 0});
+    out.turn(RigPart::ShinL, Lean(knee * std::max(0.0f, -c)));
+    out.turn(RigPart::ShinR, Lean(knee * std::max(0.0f, c)));
+    out.move(RigPart::Body, {0, walk * math::Lerp(0.025f, 0.06f, run) * std::fabs(c), 0});
     out.turn(RigPart::Body, Lean(run * 8));
     if (!arms) return;
     const float swing = walk * math::Lerp(22, 50, run);
     out.turn(RigPart::ArmL, Forward(-swing * s));
     out.turn(RigPart::ArmR, Forward(swing * s));
-    out.turn(RigPart::ForearmL, Forward(walk * math::Lerp(10, 70, run)));
-    out.turn(RigPart::ForearmR, Forward(walk * math::Lerp(10, 70, run)));
+    const Vec3 elbows = Forward(walk * math::Lerp(10, 70, run));
+    out.turn(RigPart::ForearmL, elbows);
+    out.turn(RigPart::ForearmR, elbows);
 }
 
 void Idle(const PoseInput& in, Pose& out) {

@@ -111,6 +111,7 @@ void Rig::bind(SceneObject& root) {
     for (size_t i = 0; i < kRigPartCount; ++i) {
         SceneObject* p = FindByName(root, kPartNames[i]);
         parts_[i] = p ? p->ref() : ObjectRef();
+        turned_[i] = {};
         if (p) {
             rest_[i] = {p->localPosition(), p->localRotation()};
             ++partCount_;
@@ -124,13 +125,18 @@ SceneObject* Rig::part(RigPart part) const {
 }
 
 void Rig::apply(const Pose& pose) {
-    for (size_t i = 0; i < kRigPartCount; ++i) {
+    // An interface object's rig has no parts to visit.
+    for (size_t i = 0; i < (partCount_ > 0 ? kRigPartCount : 0); ++i) {
         SceneObject* p = parts_[i].get();
         if (!p) continue;
         const Pose::Part& offset = pose.parts[i];
-        if (offset.set)
-            p->setLocalPose(rest_[i].position + offset.offset, rest_[i].rotation * math::Euler(offset.euler));
-        else if (p->localPosition() != rest_[i].position || p->localRotation() != rest_[i].rotation)
+        if (offset.set) {
+            Turned& t = turned_[i];
+            if (!t.known || !math::SameBits(t.euler, offset.euler)) {
+                t = {offset.euler, math::Normalized(rest_[i].rotation * math::Euler(offset.euler)), true};
+            }
+            p->setLocalPoseNormalized(rest_[i].position + offset.offset, t.rotation);
+        } else if (p->localPosition() != rest_[i].position || p->localRotation() != rest_[i].rotation)
             p->setLocalPose(rest_[i].position, rest_[i].rotation);  // a part at rest already stays as it is
     }
     // The object itself is left alone unless a pose moves it, so that game code may place it; once a

@@ -102,6 +102,14 @@ private:
     ObjectRef root_;
     std::array<ObjectRef, kRigPartCount> parts_{};
     std::array<Rest, kRigPartCount> rest_{};
+    // The local rotation last made of a part's turn: many parts hold the same turn frame after frame
+    // (a sitting customer's legs, a carrying arm), and the same turn makes the same rotation.
+    struct Turned {
+        Vec3 euler{0};
+        Quat rotation{1, 0, 0, 0};
+        bool known = false;
+    };
+    std::array<Turned, kRigPartCount> turned_{};
     Vec3 rootRestScale_{1};
     Quat rootRestRotation_{1, 0, 0, 0};
     bool rootPosed_ = false;

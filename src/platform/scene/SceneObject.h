@@ -77,6 +77,9 @@ public:
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
     void setLocalPose(Vec3 position, Quat rotation);
+    // The same with a rotation that is what math::Normalized() made of one: a caller that keeps the
+    // normalised rotation of a pose it writes again and again need not normalise it each time.
+    void setLocalPoseNormalized(Vec3 position, Quat rotation);
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -170,6 +173,20 @@ private:
     std::vector<SceneObject*>& siblings();
     void setSceneRecursive(Scene* scene);
 
+    // What posing and reading a pose touches comes first, side by side: a rig writes a dozen bones a
+    // frame and the bones' local pose, flags, stamp and children then share a cache line or two.
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseKnown_ = false;  // worldToLocal_ is the inverse of the current localToWorld_
+    mutable uint64_t poseStamp_ = 0;     // the scene-wide version of the last change to this pose or above it
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 lossyScale_{1};
+    mutable Mat4 localToWorld_{1};
+
     Handle handle_;
     std::string name_;
     int layer_ = 0;
@@ -177,8 +194,6 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     Scene* scene_ = nullptr;
-    SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     // The types of the first components, side by side with components_, null once destroyed: type
     // lookups read this array instead of visiting every component. Kept in the object, so that it
@@ -188,24 +203,17 @@ private:
     // The entry of component i as it should stand now.
     const TypeInfo* liveType(size_t i) const;
 
-    Vec3 localPosition_{0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1};
-
-    mutable bool worldDirty_ = true;
-    mutable bool inverseKnown_ = false;  // worldToLocal_ is the inverse of the current localToWorld_
-    mutable Mat4 localToWorld_{1};
     mutable Mat4 worldToLocal_{1};
-    mutable Quat worldRotation_{1, 0, 0, 0};
-    mutable Vec3 lossyScale_{1};
-    mutable uint64_t poseStamp_ = 0;  // the scene-wide version of the last change to this pose or above it
     static inline uint64_t anyPoseVersion_ = 0;
     static inline uint64_t anyParentVersion_ = 0;
 };
 
 // Inline: a rig writes every bone through it every frame.
 inline void SceneObject::setLocalPose(Vec3 position, Quat rotation) {
-    rotation = math::Normalized(rotation);
+    setLocalPoseNormalized(position, math::Normalized(rotation));
+}
+
+inline void SceneObject::setLocalPoseNormalized(Vec3 position, Quat rotation) {
     if (math::SameBits(position, localPosition_) && math::SameBits(rotation, localRotation_)) return;
     localPosition_ = position;
     localRotation_ = rotation;

@@ -561,4 +561,59 @@ TEST_F(AnimatorTest, PreparedAnimatorsComeIntoPlayWithoutGrowingTheRegistry) {
     }
 }
 
+// A rig keeps the rotation it made of a part's turn; whatever happened in between, every pass must
+// leave each part bit for bit where posing it from scratch would.
+TEST_F(AnimatorTest, APassPosesEveryPartAsFromScratchWhateverHappenedSinceTheLast) {
+    struct Step {
+        const char* what;
+        std::function<void(SceneObject& arm)> before;  // game code between passes
+        Vec3 turn;
+        bool rebind = false;
+    };
+    const auto none = [](SceneObject&) {};
+    const Step steps[] = {
+        {"a first turn", none, {-30, 0, 4}},
+        {"the same turn again", none, {-30, 0, 4}},
+        {"a new turn", none, {12, 5, 0}},
+        {"back to the first", none, {-30, 0, 4}},
+        {"game code turned the arm",
+         [](SceneObject& arm) { arm.setLocalRotation(math::Euler(0, 90, 0)); },
+         {-30, 0, 4}},
+        {"game code moved the arm",
+         [](SceneObject& arm) {
+             arm.setLocalPosition({1, 2, 3});
+         },
+         {-30, 0, 4}},
+        {"a turn of negative zero", none, {-0.0f, 0, 0}},
+        {"a turn of zero", none, {0, 0, 0}},
+        {"a new rest, bound again",
+         [](SceneObject& arm) { arm.setLocalRotation(math::Euler(0, 0, 20)); },
+         {0, 0, 0},
+         true},
+        {"the same turn over the new rest", none, {-30, 0, 4}},
+    };
+    Character c = MakeCharacter();
+    SceneObject& arm = *c.root->find("Body/ArmR");
+    Rig rig;
+    rig.bind(*c.root);
+    Vec3 restPosition = arm.localPosition();
+    Quat restRotation = arm.localRotation();
+    Pose pose;
+    for (const Step& s : steps) {
+        s.before(arm);
+        if (s.rebind) {
+            restPosition = arm.localPosition();
+            restRotation = arm.localRotation();
+            rig.bind(*c.root);
+        }
+        pose.clear();
+        pose.turn(RigPart::ArmR, s.turn);
+        pose.move(RigPart::ArmR, {0, 0.01f, 0});
+        rig.apply(pose);
+        const Quat expected = math::Normalized(restRotation * math::Euler(s.turn));
+        EXPECT_TRUE(math::SameBits(arm.localRotation(), expected)) << s.what;
+        EXPECT_TRUE(math::SameBits(arm.localPosition(), restPosition + Vec3(0, 0.01f, 0))) << s.what;
+    }
+}
+
 }  // namespace
