@@ -349,15 +349,18 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
     detail::VisitCache& walks = world.visitCache();
     const auto query = detail::VisitCache::makeQuery(static_cast<uint32_t>(detail::PairMemo::Kind::Sweep),
                                                      shapeSerial_, a.getOrigin(), b.getOrigin());
+    // One collider the walk met, tested as Bullet's own walk tests it.
+    auto test = [&](btBroadphaseProxy* proxy) {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb.needsCollision(other->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), cb, 0);
+    };
     if (const detail::VisitCache::Walk* walk = walks.find(query)) {
-        // The colliders an identical earlier sweep met, in its order, each tested as Bullet's walk does.
+        // The colliders an identical earlier sweep met, in its order.
         ++walks.replayed;
-        for (int i = 0; i < walk->count && cb.m_closestHitFraction != 0; ++i) {
-            auto* other = static_cast<btCollisionObject*>(walk->visits[i]->m_clientObject);
-            if (cb.needsCollision(other->getBroadphaseHandle()))
-                btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
-                                                    other->getWorldTransform(), cb, 0);
-        }
+        for (int i = 0; i < walk->count && cb.m_closestHitFraction != 0; ++i)
+            test(walk->visits[i]);
     } else {
         detail::VisitRecorder recorder;
         if (walks.enabled()) cb.recorder = &recorder;
@@ -365,10 +368,7 @@ CharacterMover::SweepResult CharacterMover::sweep(Vec3 from, Vec3 dir, float len
         // The tree's walk, over the leaves gathered around the move when they cover this sweep.
         const bool walked = candidates_->walk(a.getOrigin(), b.getOrigin(), [&](btBroadphaseProxy* proxy) {
             if (cb.m_closestHitFraction == 0) return false;
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (cb.needsCollision(other->getBroadphaseHandle()))
-                btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
-                                                    other->getWorldTransform(), cb, 0);
+            test(proxy);
             return true;
         });
         if (walked)
